@@ -1,0 +1,2 @@
+// Program entry of the SDL build.
+int main() { return 0; }

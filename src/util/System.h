@@ -1,0 +1,16 @@
+// Program folder, file deletion and the shared random numbers.
+#pragma once
+
+#include "util/String.h"
+
+// The program's folder with its trailing "\" (the whole path, however
+// long). Data files are opened as GetAppDir() + "Data\...".
+String GetAppDir();
+
+// Deletes the file named by a game path; true on success.
+bool DeleteFile(const String& path);
+
+// The runtime generator: 0..32767. Callers take it modulo n.
+int Random();
+// Seeds the generator (start-up and the start of each game).
+void SeedRandom(unsigned seed);
