@@ -37,7 +37,8 @@ void SplitNative(const std::string& path, std::string* folder, std::string* base
 // Makes the rename itself durable. Failure here is not reported: the new
 // file is already complete under its name.
 void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);

@@ -20,7 +20,9 @@ int WriteDigitsReversed(unsigned int magnitude, int radix, char* out) {
     return count;
 }
 
-bool RadixValid(int radix) { return radix >= 2 && radix <= 36; }
+bool RadixValid(int radix) {
+    return radix >= 2 && radix <= 36;
+}
 
 // Formats a signed value; returns the length written into out (at most 33
 // characters plus the sign for radix 2), 0 for a bad radix.
@@ -76,7 +78,9 @@ int WideLength(const char16_t* text) {
 // ---------------------------------------------------------------------------
 // String
 
-String::String() : data(new char[1]), length(0) { data[0] = 0; }
+String::String() : data(new char[1]), length(0) {
+    data[0] = 0;
+}
 
 String::String(char c) : data(new char[2]), length(1) {
     data[0] = c;
@@ -89,7 +93,9 @@ String::String(const char* text) : String() {
     }
 }
 
-String::String(const String& other) : String() { Assign(other.data, other.length); }
+String::String(const String& other) : String() {
+    Assign(other.data, other.length);
+}
 
 String::String(String&& other) noexcept : data(other.data), length(other.length) {
     // The moved-from string stays valid and empty.
@@ -98,13 +104,21 @@ String::String(String&& other) noexcept : data(other.data), length(other.length)
     other.length = 0;
 }
 
-String::String(int value, int radix) : String() { SetInt(value, radix); }
+String::String(int value, int radix) : String() {
+    SetInt(value, radix);
+}
 
-String::String(unsigned int value, int radix) : String() { SetUnsigned(value, radix); }
+String::String(unsigned int value, int radix) : String() {
+    SetUnsigned(value, radix);
+}
 
-String::String(const WideString& wide) : String() { *this = wide; }
+String::String(const WideString& wide) : String() {
+    *this = wide;
+}
 
-String::~String() { delete[] data; }
+String::~String() {
+    delete[] data;
+}
 
 String& String::operator=(const char* text) {
     if (text == nullptr) {
@@ -173,7 +187,9 @@ void String::AppendBytes(const char* bytes, int count) {
     length += count;
 }
 
-void String::Append(char c) { AppendBytes(&c, 1); }
+void String::Append(char c) {
+    AppendBytes(&c, 1);
+}
 
 void String::Append(const char* text) {
     if (text != nullptr) {
@@ -181,9 +197,13 @@ void String::Append(const char* text) {
     }
 }
 
-void String::Append(const String& other) { AppendBytes(other.data, other.length); }
+void String::Append(const String& other) {
+    AppendBytes(other.data, other.length);
+}
 
-void String::Clear() { Assign(nullptr, 0); }
+void String::Clear() {
+    Assign(nullptr, 0);
+}
 
 void String::ToUpper() {
     for (int i = 0; i < length; ++i) {
@@ -260,8 +280,7 @@ bool String::operator==(const String& other) const {
 
 bool String::operator==(const char* text) const {
     const size_t n = text != nullptr ? std::strlen(text) : 0;
-    return static_cast<size_t>(length) == n &&
-           (n == 0 || std::memcmp(data, text, n) == 0);
+    return static_cast<size_t>(length) == n && (n == 0 || std::memcmp(data, text, n) == 0);
 }
 
 bool String::operator<(const String& other) const {
@@ -309,7 +328,9 @@ String operator+(const String& a, const String& b) {
 // ---------------------------------------------------------------------------
 // WideString
 
-WideString::WideString() : data(new char16_t[1]), length(0) { data[0] = 0; }
+WideString::WideString() : data(new char16_t[1]), length(0) {
+    data[0] = 0;
+}
 
 WideString::WideString(const String& narrow) : WideString() {
     const int n = narrow.Length();
@@ -326,7 +347,9 @@ WideString::WideString(const String& narrow) : WideString() {
 
 WideString::WideString(const char* narrow) : WideString(String(narrow)) {}
 
-WideString::WideString(const char16_t* wide) : WideString() { Assign(wide, WideLength(wide)); }
+WideString::WideString(const char16_t* wide) : WideString() {
+    Assign(wide, WideLength(wide));
+}
 
 WideString::WideString(const WideString& other) : WideString() {
     Assign(other.data, other.length);
@@ -338,9 +361,13 @@ WideString::WideString(WideString&& other) noexcept : data(other.data), length(o
     other.length = 0;
 }
 
-WideString::WideString(int value, int radix) : WideString() { SetInt(value, radix); }
+WideString::WideString(int value, int radix) : WideString() {
+    SetInt(value, radix);
+}
 
-WideString::~WideString() { delete[] data; }
+WideString::~WideString() {
+    delete[] data;
+}
 
 WideString& WideString::operator=(const WideString& other) {
     if (this != &other) {
@@ -390,15 +417,25 @@ void WideString::AppendUnits(const char16_t* units, int count) {
     length += count;
 }
 
-void WideString::Append(char16_t c) { AppendUnits(&c, 1); }
+void WideString::Append(char16_t c) {
+    AppendUnits(&c, 1);
+}
 
-void WideString::Append(const char16_t* text) { AppendUnits(text, WideLength(text)); }
+void WideString::Append(const char16_t* text) {
+    AppendUnits(text, WideLength(text));
+}
 
-void WideString::Append(const WideString& other) { AppendUnits(other.data, other.length); }
+void WideString::Append(const WideString& other) {
+    AppendUnits(other.data, other.length);
+}
 
-void WideString::AppendNarrow(char c) { Append(Widen(c)); }
+void WideString::AppendNarrow(char c) {
+    Append(Widen(c));
+}
 
-void WideString::Clear() { Assign(nullptr, 0); }
+void WideString::Clear() {
+    Assign(nullptr, 0);
+}
 
 void WideString::Reverse() {
     for (int i = 0, j = length - 1; i < j; ++i, --j) {

@@ -17,4 +17,6 @@ String GetAppDir() {
     return dir;
 }
 
-bool DeleteFile(const String& path) { return platform::DeleteFile(path.CStr()); }
+bool DeleteFile(const String& path) {
+    return platform::DeleteFile(path.CStr());
+}

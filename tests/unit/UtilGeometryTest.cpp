@@ -27,7 +27,7 @@ TEST(UtilGeometry, RectContainsItsEdges) {
         bool inside;
     };
     const Case cases[] = {
-        {10, 20, true}, {30, 40, true}, {10, 40, true}, {30, 20, true}, {20, 30, true},
+        {10, 20, true}, {30, 40, true},  {10, 40, true},  {30, 20, true},  {20, 30, true},
         {9, 30, false}, {31, 30, false}, {20, 19, false}, {20, 41, false},
     };
     for (const Case& c : cases) {

@@ -70,8 +70,8 @@ protected:
     }
 
     size_t EntryCount() const {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(root / "Data"),
-                                                 fs::directory_iterator()));
+        return static_cast<size_t>(
+            std::distance(fs::directory_iterator(root / "Data"), fs::directory_iterator()));
     }
 
     fs::path root;
@@ -153,14 +153,15 @@ TEST_F(UtilStreamTest, OutStreamCreatesAndKeepsPermissions) {
 // under its name.
 TEST_F(UtilStreamTest, InterruptedOrFailedSaveKeepsTheOldFile) {
     enum class Ending { ExitBeforeClose, KilledWhileOpen, WriteFails };
-    const Ending endings[] = {Ending::ExitBeforeClose, Ending::KilledWhileOpen,
-                              Ending::WriteFails};
+    const Ending endings[] = {Ending::ExitBeforeClose, Ending::KilledWhileOpen, Ending::WriteFails};
     Bytes old(5000);
     for (size_t i = 0; i < old.size(); ++i) {
         old[i] = static_cast<uint8_t>(i * 7);
     }
     for (Ending ending : endings) {
         SCOPED_TRACE(static_cast<int>(ending));
+        fs::remove_all(root / "Data");
+        fs::create_directories(root / "Data");
         WriteRaw(DataFile("Continue.dat"), old);
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -213,7 +214,8 @@ TEST_F(UtilStreamTest, InterruptedOrFailedSaveKeepsTheOldFile) {
         FileInStream in(GamePath("CONTINUE.DAT"));
         ASSERT_TRUE(in.IsOpen());
         Bytes seen(old.size() + 1);
-        EXPECT_EQ(in.Read(seen.data(), static_cast<int>(seen.size())), static_cast<int>(old.size()));
+        EXPECT_EQ(in.Read(seen.data(), static_cast<int>(seen.size())),
+                  static_cast<int>(old.size()));
         seen.resize(old.size());
         EXPECT_EQ(seen, old);
         if (ending == Ending::WriteFails) {

@@ -136,28 +136,21 @@ TEST(UtilString, ToInt) {
         int value;
     };
     const Case cases[] = {
-        {"123", 10, 123},
-        {"-7", 10, -7},
-        {"ff", 16, 255},
-        {"FF", 16, 255},
-        {"z", 36, 35},
-        {"12a", 10, 0},
-        {"", 10, 0},
-        {"-", 10, 0},
-        {"--5", 10, 0},
-        {"+5", 10, 0},
-        {" 5", 10, 0},
-        {"19", 9, 0},    // 9 is not a digit of radix 9
-        {"10", 0, 0},    // bad radix
-        {"10", 37, 0},   // bad radix
-        {"10", 1, 0},    // radix 1: every digit is too big
-        {"101", 2, 5},
-        {"2147483648", 10, -2147483647 - 1},  // wraps in 32 bits
-        {"4294967297", 10, 1},
-        {"-2147483648", 10, -2147483647 - 1},
+        {"123", 10, 123},      {"-7", 10, -7},
+        {"ff", 16, 255},       {"FF", 16, 255},
+        {"z", 36, 35},         {"12a", 10, 0},
+        {"", 10, 0},           {"-", 10, 0},
+        {"--5", 10, 0},        {"+5", 10, 0},
+        {" 5", 10, 0},         {"19", 9, 0},  // 9 is not a digit of radix 9
+        {"10", 0, 0},                         // bad radix
+        {"10", 37, 0},                        // bad radix
+        {"10", 1, 0},                         // radix 1: every digit is too big
+        {"101", 2, 5},         {"2147483648", 10, -2147483647 - 1},  // wraps in 32 bits
+        {"4294967297", 10, 1}, {"-2147483648", 10, -2147483647 - 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(String(c.text).ToInt(c.radix), c.value) << '"' << c.text << "\" radix " << c.radix;
+        EXPECT_EQ(String(c.text).ToInt(c.radix), c.value)
+            << '"' << c.text << "\" radix " << c.radix;
     }
 }
 
@@ -204,7 +197,9 @@ TEST(UtilString, WideConversions) {
 
     String back;
     back = WideString(u"\x1234\x0041");
-    EXPECT_EQ(back, "\x34" "A");
+    EXPECT_EQ(back,
+              "\x34"
+              "A");
 
     WideString w(u"ab");
     w.Append(u'c');
@@ -214,7 +209,9 @@ TEST(UtilString, WideConversions) {
     w.Append(w);
     EXPECT_EQ(w.Length(), 12);
     EXPECT_EQ(w.CharAt(5), 0xFFFFu);
-    EXPECT_EQ(String(w), "abcde\xFF" "abcde\xFF");
+    EXPECT_EQ(String(w),
+              "abcde\xFF"
+              "abcde\xFF");
 
     WideString sum = WideString("x") + 'y' + u"z" + WideString(u"!");
     EXPECT_EQ(String(sum), "xyz!");
