@@ -100,6 +100,7 @@ bool Program::Pass() {
 }
 
 void Program::IdlePass() {
+    ++idlePasses;
     if (!idleStarted) {
         lastTick = platform::GetTickCount();
         idleStarted = true;

@@ -58,6 +58,8 @@ public:
     bool LoopEnded() const { return loopEnded; }
     // Frames (update and render) run by the main loop so far.
     int FramesRun() const { return framesRun; }
+    // Idle passes (with or without a frame) run by the main loop so far.
+    int IdlePasses() const { return idlePasses; }
 
     static intptr_t WindowProcedure(platform::Window window, uint32_t code, uintptr_t wParam,
                                     intptr_t lParam);
@@ -79,6 +81,7 @@ private:
     bool loopEnded = false;
     bool endedByScreen = false;
     int framesRun = 0;
+    int idlePasses = 0;
 };
 
 // Runs the whole program and returns its exit code.
