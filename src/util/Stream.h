@@ -56,11 +56,15 @@ public:
     FileOutStream& operator=(const FileOutStream&) = delete;
 
     int Write(const void* data, int size) override;
-    // Starts a new version of the file named by a game path. The old file
-    // stays as it is until Close succeeds.
+    // Starts a new version of the file named by a game path (its folder
+    // must exist). The old file stays as it is until Close succeeds; the new
+    // version holds exactly the bytes written. A stream already open is
+    // closed (and its file replaced) first.
     virtual bool Open(const String& path);
-    // Flushes, moves the new file over the old one. False when anything
-    // failed; the old file is then kept.
+    // Flushes to the disk and moves the new file over the old one. False
+    // when any write or the move failed; the old file is then kept and the
+    // temporary removed. The destructor closes the same way. A process that
+    // dies before Close leaves only a hidden temporary beside the old file.
     virtual bool Close();
     bool IsOpen() const { return handle != nullptr; }
 
