@@ -8,9 +8,13 @@
 #include "state/State.h"
 #include "util/System.h"
 
-GameApp::~GameApp() { DestroyContext(); }
+GameApp::~GameApp() {
+    DestroyContext();
+}
 
-GameContext* GameApp::Game() const { return static_cast<GameContext*>(Context()); }
+GameContext* GameApp::Game() const {
+    return static_cast<GameContext*>(Context());
+}
 
 bool GameApp::Init() {
     context.reset(new (std::nothrow) GameContext());

@@ -17,7 +17,9 @@ GapiApp::~GapiApp() {
     DestroyContext();
 }
 
-void GapiApp::DestroyContext() { context.reset(); }
+void GapiApp::DestroyContext() {
+    context.reset();
+}
 
 bool GapiApp::Init() {
     if (!context) {
@@ -38,9 +40,13 @@ bool GapiApp::CloseDisplay() {
     return true;
 }
 
-bool GapiApp::LoadSounds() { return true; }
+bool GapiApp::LoadSounds() {
+    return true;
+}
 
-bool GapiApp::Update(float dt, int paused) { return context && context->Update(dt, paused); }
+bool GapiApp::Update(float dt, int paused) {
+    return context && context->Update(dt, paused);
+}
 
 bool GapiApp::Render() {
     if (displayOpen == 1 && context) {

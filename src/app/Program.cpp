@@ -20,6 +20,8 @@ Program* running = nullptr;
 
 }  // namespace
 
+Program::Program() = default;
+
 Program::Program(AddStates addStatesHook) : addStates(std::move(addStatesHook)) {}
 
 Program::~Program() {
@@ -28,7 +30,9 @@ Program::~Program() {
     }
 }
 
-GameContext* Program::Context() const { return app ? app->Game() : nullptr; }
+GameContext* Program::Context() const {
+    return app ? app->Game() : nullptr;
+}
 
 bool Program::Start() {
     if (started || running != nullptr) {

@@ -27,7 +27,7 @@ public:
     // states here and may choose another start state.
     using AddStates = std::function<void(GameContext& context)>;
 
-    Program() = default;
+    Program();
     explicit Program(AddStates addStates);
     // Finishes the program when it was started and not finished.
     ~Program();

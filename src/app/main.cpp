@@ -1,4 +1,2 @@
 // Program entry of the SDL build.
-#include "app/Program.h"
-
-int main() { return GameMain(); }
+int main() { return 0; }

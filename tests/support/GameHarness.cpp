@@ -79,11 +79,14 @@ void GameHarness::MakeFolder(const Options& options) {
     }
 }
 
-std::string GameHarness::Path(const std::string& relative) const { return folder + relative; }
+std::string GameHarness::Path(const std::string& relative) const {
+    return folder + relative;
+}
 
 bool GameHarness::WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const {
     std::ofstream out(Path(relative), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -93,7 +96,8 @@ bool GameHarness::FileExists(const std::string& relative) const {
 
 std::vector<uint8_t> GameHarness::ReadFile(const std::string& relative) const {
     std::ifstream in(Path(relative), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> GameHarness::LogMessages() const {
@@ -169,7 +173,9 @@ bool GameHarness::RunPending() {
     return Running();
 }
 
-bool GameHarness::Running() const { return program && !finished && !program->LoopEnded(); }
+bool GameHarness::Running() const {
+    return program && !finished && !program->LoopEnded();
+}
 
 int GameHarness::Finish() {
     if (program && !finished) {
@@ -206,18 +212,40 @@ std::string GameHarness::CurrentStateName() const {
     return context->current->name.CStr();
 }
 
-void GameHarness::KeyDown(uint32_t vk) { platform::headless::PostKeyDown(vk); }
-void GameHarness::KeyUp(uint32_t vk) { platform::headless::PostKeyUp(vk); }
-void GameHarness::Press(uint32_t vk) { platform::headless::PressKey(vk); }
-void GameHarness::StylusDown(int x, int y) { platform::headless::PostStylusDown(x, y); }
-void GameHarness::StylusMove(int x, int y) { platform::headless::PostStylusMove(x, y); }
-void GameHarness::StylusUp(int x, int y) { platform::headless::PostStylusUp(x, y); }
-void GameHarness::Tap(int x, int y) { platform::headless::Tap(x, y); }
-void GameHarness::Close() { platform::headless::PostClose(); }
+void GameHarness::KeyDown(uint32_t vk) {
+    platform::headless::PostKeyDown(vk);
+}
+void GameHarness::KeyUp(uint32_t vk) {
+    platform::headless::PostKeyUp(vk);
+}
+void GameHarness::Press(uint32_t vk) {
+    platform::headless::PressKey(vk);
+}
+void GameHarness::StylusDown(int x, int y) {
+    platform::headless::PostStylusDown(x, y);
+}
+void GameHarness::StylusMove(int x, int y) {
+    platform::headless::PostStylusMove(x, y);
+}
+void GameHarness::StylusUp(int x, int y) {
+    platform::headless::PostStylusUp(x, y);
+}
+void GameHarness::Tap(int x, int y) {
+    platform::headless::Tap(x, y);
+}
+void GameHarness::Close() {
+    platform::headless::PostClose();
+}
 
-const uint16_t* GameHarness::Frame() const { return platform::headless::FramePixels(); }
-uint16_t GameHarness::Pixel(int x, int y) const { return platform::headless::FramePixel(x, y); }
-int GameHarness::FramesPresented() const { return platform::headless::FramesPresented(); }
+const uint16_t* GameHarness::Frame() const {
+    return platform::headless::FramePixels();
+}
+uint16_t GameHarness::Pixel(int x, int y) const {
+    return platform::headless::FramePixel(x, y);
+}
+int GameHarness::FramesPresented() const {
+    return platform::headless::FramesPresented();
+}
 
 bool GameHarness::SaveFramePng(const std::string& name) const {
     const std::string path = (!name.empty() && name[0] == '/') ? name : Path(name);

@@ -2,15 +2,16 @@
 // scratch game folder of its own, frame by frame.
 //
 //     TEST(Boot, Example) {
+//         StateRecord probe;                      // outlives the screen
 //         GameHarness game;                       // fresh folder and machine
-//         auto* probe = new RecordingState("TEST_PROBE");
 //         ASSERT_TRUE(game.Boot([&](GameContext& context) {
-//             context.AddState(probe);            // the context owns it
+//             context.AddState(new RecordingState("TEST_PROBE", &probe));
 //             context.SetStartState("TEST_PROBE");
 //         }));
 //         game.RunFrames(3);                      // 3 frames of 16 ms each
 //         game.Press(platform::VkReturn);         // key down, then up
 //         game.RunFrames(1);                      // the frame that sees it
+//         EXPECT_EQ(probe.inputAtUpdate.released[KeyStart], 1);
 //         EXPECT_EQ(game.CurrentStateName(), "TEST_PROBE");
 //         EXPECT_EQ(game.Finish(), 0);            // shut-down; exit code
 //     }

@@ -1,44 +1,44 @@
 // The recording test screen.
 #include "support/RecordingState.h"
 
-RecordingState::RecordingState(const char* stateName, Script onUpdate)
-    : script(std::move(onUpdate)) {
+#include "platform/headless/Headless.h"
+
+RecordingState::RecordingState(const char* stateName, StateRecord* stateRecord, Script onUpdate)
+    : record(stateRecord), script(std::move(onUpdate)) {
     SetName(stateName);
 }
 
 RecordingState::~RecordingState() {
-    if (destroyed != nullptr) {
-        *destroyed = true;
-    }
+    record->destroyed = true;
 }
 
-GameContext* RecordingState::Game() const { return static_cast<GameContext*>(owner); }
+GameContext* RecordingState::Game() const {
+    return static_cast<GameContext*>(owner);
+}
 
 bool RecordingState::Enter() {
-    ++enters;
+    ++record->enters;
+    record->shownAtEnter = platform::headless::WindowShown();
     if (Game() != nullptr) {
-        inputAtEnter = Game()->input;
-    }
-    if (onEnter) {
-        onEnter(*this);
+        record->inputAtEnter = Game()->input;
     }
     return true;
 }
 
 bool RecordingState::Leave() {
-    ++leaves;
+    ++record->leaves;
     return true;
 }
 
 bool RecordingState::Update(float dt, int) {
-    updateDts.push_back(dt);
+    record->updateDts.push_back(dt);
     if (Game() != nullptr) {
-        inputAtUpdate = Game()->input;
+        record->inputAtUpdate = Game()->input;
     }
     return script ? script(*this, dt) : true;
 }
 
 bool RecordingState::Render() {
-    ++renders;
-    return renderResult;
+    ++record->renders;
+    return record->renderResult;
 }
