@@ -1,6 +1,8 @@
 // GapiApp: input, display and frame forwarding of the application object.
 #include "app/GapiApp.h"
 
+#include <new>
+
 #include "app/AppContext.h"
 #include "util/Stream.h"
 #include "util/System.h"
@@ -23,7 +25,7 @@ void GapiApp::DestroyContext() {
 
 bool GapiApp::Init() {
     if (!context) {
-        context = std::make_unique<AppContext>();
+        context.reset(new (std::nothrow) AppContext());
     }
     return context != nullptr;
 }

@@ -84,15 +84,17 @@ bool Program::Pass() {
     bool retrieved;
     if (visible == 1) {
         retrieved = platform::PeekMessage(&message);
+        if (retrieved) {
+            lastMessage = message;
+        }
     } else {
         // Blocks until a message arrives; false (for the quit message)
         // still retrieved one, and the idle pass below runs for it.
         platform::WaitMessage(&message);
-        retrieved = message.code != platform::MsgQuit;
         lastMessage = message;
+        retrieved = message.code != platform::MsgQuit;
     }
     if (retrieved) {
-        lastMessage = message;
         platform::DispatchMessage(message);
     } else {
         IdlePass();
