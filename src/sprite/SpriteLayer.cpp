@@ -216,7 +216,10 @@ bool SpriteLayer::Bounds(float time, Rect* bounds) const {
     }
     const int32_t x = RoundToPixel(position.x);
     const int32_t y = RoundToPixel(position.y);
-    *bounds = Rect(x, y, x + picture->Width() - 1, y + picture->Height() - 1);
+    // Both terms are held within 2^30, so the edges fit in 32 bits.
+    const int64_t right = int64_t{x} + picture->Width() - 1;
+    const int64_t bottom = int64_t{y} + picture->Height() - 1;
+    *bounds = Rect(x, y, static_cast<int32_t>(right), static_cast<int32_t>(bottom));
     return true;
 }
 

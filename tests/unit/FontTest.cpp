@@ -195,22 +195,23 @@ TEST(BitmapFontLayout, HelpTextFitsTheHelpRectangle) {
 
     const std::string wrapped = Str(font.Wrap(help, width));
     const std::vector<std::string> lines = Lines(wrapped);
-    const std::vector<std::string> given = Lines(kHelpText);
-    EXPECT_GT(lines.size(), given.size()) << "long lines were broken";
     EXPECT_EQ(Words(wrapped), Words(kHelpText)) << "no word lost, split or joined";
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        const String line = S(lines[i]);
-        EXPECT_LT(font.TextWidth(line), width) << lines[i];
-        // Greedy: the next word would not have fitted on this line.
-        const std::string& next = lines[i + 1];
-        const std::string nextWord = next.substr(0, next.find(' '));
-        const bool brokenHere =
-            std::find(given.begin(), given.end(), lines[i]) == given.end() &&
-            !nextWord.empty();
-        if (brokenHere) {
-            EXPECT_GE(font.TextWidth(S(lines[i] + " " + nextWord)), width) << lines[i];
+
+    // Line by line of the given text: every piece but the last was broken
+    // at a space, is narrower than the width, and could not have taken the
+    // next word (greedy). The whole text wraps to the same pieces.
+    std::vector<std::string> pieces;
+    for (const std::string& given : Lines(kHelpText)) {
+        const std::vector<std::string> parts = Lines(Str(font.Wrap(S(given), width)));
+        for (size_t k = 0; k + 1 < parts.size(); ++k) {
+            EXPECT_LT(font.TextWidth(S(parts[k])), width) << parts[k];
+            const std::string next = parts[k + 1].substr(0, parts[k + 1].find(' '));
+            EXPECT_GE(font.TextWidth(S(parts[k] + " " + next)), width) << parts[k];
         }
+        pieces.insert(pieces.end(), parts.begin(), parts.end());
     }
+    EXPECT_EQ(lines, pieces);
+    EXPECT_GT(lines.size(), Lines(kHelpText).size()) << "long lines were broken";
 
     const std::string justified = Str(font.Justify(S(wrapped), width));
     const std::vector<std::string> out = Lines(justified);

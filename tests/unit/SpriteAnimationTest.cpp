@@ -2,6 +2,7 @@
 // interpolation, drawing order and opacity, duration, bounds, hit tests.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -299,6 +300,24 @@ TEST_F(SpriteStackTest, OpacityAndMissingPositions) {
         EXPECT_EQ(PixelAt(6, 6), c.expected);
         layer.Clear();
     }
+}
+
+TEST_F(SpriteStackTest, FarPositionsAndHugeRectanglesStayInRange) {
+    // Values a damaged file could hold: the edges are computed without
+    // overflow and drawing and hit tests stay inside the bitmap.
+    SpriteLayer layer;
+    layer.SetCache(&cache);
+    layer.Load(StillLayer("Far",
+                          PicturePart("Data\\red.bmp", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX),
+                          1e20f, -1e20f),
+               Folder());
+    Rect bounds;
+    ASSERT_TRUE(layer.Bounds(0.0f, &bounds));
+    EXPECT_EQ(bounds, Rect(1 << 30, -(1 << 30), INT32_MAX, -1));
+    EXPECT_TRUE(layer.Draw(display, Vec2(0, 0), 0.0f));
+    EXPECT_FALSE(layer.HitTest(Vec2(0, 0), Vec2(0, 0), 0.0f, 2));
+    EXPECT_EQ(PixelAt(0, 0), 0);
+    layer.Clear();
 }
 
 TEST_F(SpriteStackTest, AnimationDurationIsTheLongestLayer) {
