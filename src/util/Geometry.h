@@ -27,10 +27,18 @@ struct Vec2 {
     }
 };
 
-inline Vec2 operator+(const Vec2& a, const Vec2& b) { return Vec2(a.x + b.x, a.y + b.y); }
-inline Vec2 operator-(const Vec2& a, const Vec2& b) { return Vec2(a.x - b.x, a.y - b.y); }
-inline Vec2 operator*(const Vec2& a, float f) { return Vec2(a.x * f, a.y * f); }
-inline Vec2 operator*(float f, const Vec2& a) { return Vec2(a.x * f, a.y * f); }
+inline Vec2 operator+(const Vec2& a, const Vec2& b) {
+    return Vec2(a.x + b.x, a.y + b.y);
+}
+inline Vec2 operator-(const Vec2& a, const Vec2& b) {
+    return Vec2(a.x - b.x, a.y - b.y);
+}
+inline Vec2 operator*(const Vec2& a, float f) {
+    return Vec2(a.x * f, a.y * f);
+}
+inline Vec2 operator*(float f, const Vec2& a) {
+    return Vec2(a.x * f, a.y * f);
+}
 
 // All four edges belong to the rectangle; width = right - left + 1.
 class Rect {
@@ -80,5 +88,9 @@ struct Color {
 };
 
 // 8.8 fixed point: (f * 256 + 0.5) truncated toward zero, and back.
-inline int32_t FloatToFixed(float f) { return static_cast<int32_t>(f * 256.0f + 0.5f); }
-inline float FixedToFloat(int32_t i) { return static_cast<float>(i) * 0.00390625f; }
+inline int32_t FloatToFixed(float f) {
+    return static_cast<int32_t>(f * 256.0f + 0.5f);
+}
+inline float FixedToFloat(int32_t i) {
+    return static_cast<float>(i) * 0.00390625f;
+}

@@ -7,7 +7,9 @@ namespace {
 unsigned randomState = 1;
 }
 
-void SeedRandom(unsigned seed) { randomState = seed; }
+void SeedRandom(unsigned seed) {
+    randomState = seed;
+}
 
 int Random() {
     randomState = randomState * 214013u + 2531011u;

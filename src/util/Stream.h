@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "util/String.h"
 
@@ -55,11 +56,15 @@ public:
     FileOutStream& operator=(const FileOutStream&) = delete;
 
     int Write(const void* data, int size) override;
-    // Starts a new version of the file named by a game path. The old file
-    // stays as it is until Close succeeds.
+    // Starts a new version of the file named by a game path (its folder
+    // must exist). The old file stays as it is until Close succeeds; the new
+    // version holds exactly the bytes written. A stream already open is
+    // closed (and its file replaced) first.
     virtual bool Open(const String& path);
-    // Flushes, moves the new file over the old one. False when anything
-    // failed; the old file is then kept.
+    // Flushes to the disk and moves the new file over the old one. False
+    // when any write or the move failed; the old file is then kept and the
+    // temporary removed. The destructor closes the same way. A process that
+    // dies before Close leaves only a hidden temporary beside the old file.
     virtual bool Close();
     bool IsOpen() const { return handle != nullptr; }
 
@@ -72,9 +77,12 @@ private:
 
 // Memory-backed streams, for file readers that are fed from a buffer
 // (tests, fuzzing) and for writers that build a file in memory.
+// The bytes are borrowed and must outlive the stream; null data reads as
+// empty.
 class MemoryInStream : public InStream {
 public:
-    MemoryInStream(const void* data, size_t size) : bytes(static_cast<const uint8_t*>(data)), size(size) {}
+    MemoryInStream(const void* data, size_t byteCount)
+        : bytes(static_cast<const uint8_t*>(data)), size(data != nullptr ? byteCount : 0) {}
     int Read(void* buffer, int count) override;
     size_t Remaining() const { return size - pos; }
 
@@ -82,6 +90,16 @@ private:
     const uint8_t* bytes;
     size_t size;
     size_t pos = 0;
+};
+
+// Collects everything written, in order.
+class MemoryOutStream : public OutStream {
+public:
+    int Write(const void* data, int size) override;
+    const std::vector<uint8_t>& Bytes() const { return bytes; }
+
+private:
+    std::vector<uint8_t> bytes;
 };
 
 // Field helpers shared by every reader and writer: 4-byte little-endian

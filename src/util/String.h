@@ -100,6 +100,7 @@ public:
 
 private:
     void Assign(const char16_t* units, int count);
+    void AppendUnits(const char16_t* units, int count);
 
     char16_t* data;
     int length;

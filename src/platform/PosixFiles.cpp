@@ -1,0 +1,133 @@
+// Game paths on a case-sensitive POSIX file system: "\" or "/" separate the
+// components, and each component is looked up without regard to ASCII case,
+// so "DATA\FONT.BMP" and "Data\Shooting.gan" find the same folder.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace platform {
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size(); ++i) {
+        if (b[i] == 0 || LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return b[i] == 0;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Joins a folder prefix ("" for the current folder, "/" for the root, or a
+// path) with one component.
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) {
+        return name;
+    }
+    if (folder.back() == '/') {
+        return folder + name;
+    }
+    return folder + "/" + name;
+}
+
+// Finds the entry of `folder` that is `name` up to ASCII case. An exact
+// match wins; among several other matches the smallest name (byte order) is
+// taken so the choice does not depend on the directory's order. False when
+// nothing matches.
+bool MatchEntry(const std::string& folder, const std::string& name, std::string* found) {
+    if (Exists(Join(folder, name))) {
+        *found = name;
+        return true;
+    }
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    bool any = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (SameIgnoringCase(name, entry->d_name) && (!any || *found > entry->d_name)) {
+            *found = entry->d_name;
+            any = true;
+        }
+    }
+    ::closedir(dir);
+    return any;
+}
+
+}  // namespace
+
+bool ResolvePath(const std::string& gamePath, bool forCreate, std::string* nativePath) {
+    if (nativePath == nullptr || gamePath.empty()) {
+        return false;
+    }
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : gamePath) {
+        if (IsSeparator(c)) {
+            if (!part.empty()) {
+                parts.push_back(part);
+                part.clear();
+            }
+        } else {
+            part.push_back(c);
+        }
+    }
+    const bool endsWithSeparator = part.empty();
+    if (!part.empty()) {
+        parts.push_back(part);
+    }
+    // A file to create needs a name, not a folder.
+    if (forCreate && (parts.empty() || endsWithSeparator)) {
+        return false;
+    }
+
+    std::string native = IsSeparator(gamePath[0]) ? "/" : "";
+    bool matching = true;  // false once a component is missing
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& name = parts[i];
+        const bool last = i + 1 == parts.size();
+        std::string found = name;
+        if (matching && name != "." && name != "..") {
+            matching = MatchEntry(native, name, &found);
+        }
+        native = Join(native, matching ? found : name);
+        if (forCreate && !last && (!matching || !IsFolder(native))) {
+            return false;
+        }
+    }
+    *nativePath = native;
+    return true;
+}
+
+bool DeleteFile(const std::string& gamePath) {
+    std::string native;
+    if (!ResolvePath(gamePath, false, &native)) {
+        return false;
+    }
+    return ::unlink(native.c_str()) == 0;
+}
+
+}  // namespace platform
