@@ -1,0 +1,24 @@
+// AppContext: input clearing on a change of screen, and the frame's clear,
+// draw and present.
+#include "app/AppContext.h"
+
+#include "state/State.h"
+
+bool AppContext::ChangePending() const {
+    const State* state = current;
+    return state != nullptr && !state->nextState.IsEmpty();
+}
+
+bool AppContext::Update(float dt, int paused) {
+    if (ChangePending()) {
+        input.ClearFlags();
+    }
+    return StateManager::Update(dt, paused);
+}
+
+bool AppContext::Render() {
+    if (current == nullptr || ChangePending()) {
+        return true;
+    }
+    return StateManager::Render();
+}

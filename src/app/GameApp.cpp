@@ -1,0 +1,59 @@
+// GameApp: the game's context, screens, shared texts and sounds.
+#include "app/GameApp.h"
+
+#include <new>
+
+#include "app/GameContext.h"
+#include "app/GameTexts.h"
+#include "state/State.h"
+#include "util/System.h"
+
+GameApp::~GameApp() {
+    DestroyContext();
+}
+
+GameContext* GameApp::Game() const {
+    return static_cast<GameContext*>(Context());
+}
+
+bool GameApp::Init() {
+    context.reset(new (std::nothrow) GameContext());
+    return GapiApp::Init();
+}
+
+bool RegisterScreen(GameContext& context, State* screen, const char* name) {
+    if (screen != nullptr) {
+        screen->SetName(name);
+    }
+    return context.AddState(screen);
+}
+
+bool GameApp::CreateStates() {
+    GameContext& game = *Game();
+    // Every screen module adds its line here, in this order: "STD_LOAD",
+    // "STD_TITLE", "STD_MAINMENU", "STD_HELP", "STD_ABOUT", "STD_OPTION",
+    // "STD_CHOOSELEVEL", "STD_EDITNAME", "STD_HIGHSCORE", "STD_GAMEPLAY",
+    // each as RegisterScreen(game, new (std::nothrow) Screen(), "NAME").
+
+    game.SetStartState("STD_LOAD");
+    game.spritePath = GetAppDir() + "Data\\Shooting.gan";
+    game.maxNameLength = 18;
+    game.aboutRect = Rect(15, 62, 200, 256);
+    game.helpRect = Rect(15, 62, 210, 256);
+    game.highScoreRect = Rect(15, 62, 200, 256);
+    game.nameFieldRect = Rect(15, 61, 210, 80);
+    game.keyboardRect = Rect(9, 85, 230, 256);
+    game.playerName = "";
+    game.aboutText = kAboutText;
+    game.helpText = kHelpText;
+    return true;
+}
+
+bool GameApp::LoadSounds() {
+    GameContext* game = Game();
+    if (game == nullptr) {
+        return false;
+    }
+    game->menuMusicPending = 1;
+    return true;
+}

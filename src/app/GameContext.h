@@ -1,0 +1,32 @@
+// GameContext: the game's shared data on top of AppContext: the Help and
+// About texts, the score and stage handed between screens, the layout
+// rectangles, the player's name and the sound slots.
+#pragma once
+
+#include "app/AppContext.h"
+#include "util/Geometry.h"
+#include "util/String.h"
+
+class GameContext : public AppContext {
+public:
+    GameContext() = default;
+    ~GameContext() override = default;
+
+    String aboutText;
+    String helpText;
+    // Score of the game just played (gameplay to the high-score screen).
+    int score = 0;
+    // The level screen's choice: 0 continues the saved game, k >= 1 starts
+    // a new game at stage k.
+    int stage = 0;
+    Rect aboutRect;
+    Rect helpRect;
+    Rect highScoreRect;
+    Rect nameFieldRect;
+    Rect keyboardRect;
+    // The name-entry screen appends only while the name is shorter.
+    int maxNameLength = 0;
+    String playerName;
+    // 1: the main menu starts the menu music on its next Enter.
+    int menuMusicPending = 0;
+};

@@ -1,0 +1,220 @@
+// The program entry, the window procedure and the main loop.
+#include "app/Program.h"
+
+#include <new>
+
+#include "app/GameApp.h"
+#include "app/GameContext.h"
+#include "app/InputState.h"
+#include "state/State.h"
+#include "util/Log.h"
+#include "util/System.h"
+
+namespace {
+
+constexpr const char* kWindowClass = "KestromClassGame";
+constexpr const char* kWindowTitle = "Zarnoth";
+
+// The started program the window procedure serves.
+Program* running = nullptr;
+
+}  // namespace
+
+Program::Program() = default;
+
+Program::Program(AddStates addStatesHook) : addStates(std::move(addStatesHook)) {}
+
+Program::~Program() {
+    if (started) {
+        Finish();
+    }
+}
+
+GameContext* Program::Context() const {
+    return app ? app->Game() : nullptr;
+}
+
+bool Program::Start() {
+    if (started || running != nullptr) {
+        return false;
+    }
+    if (platform::FindAndActivateRunningInstance(kWindowClass, kWindowTitle)) {
+        return false;
+    }
+    app.reset(new (std::nothrow) GameApp());
+    if (!app) {
+        return false;
+    }
+    running = this;
+    started = true;
+    window = platform::CreateGameWindow(kWindowClass, kWindowTitle, platform::ScreenWidth(),
+                                        platform::ScreenHeight(), &Program::WindowProcedure);
+    if (window == nullptr) {
+        app.reset();
+        running = nullptr;
+        started = false;
+        return false;
+    }
+    SeedRandom(platform::GetTickCount());
+    if (!app->Init()) {
+        WriteLog("Failed to create share data");
+        app.reset();
+        platform::DestroyGameWindow(window);
+        window = nullptr;
+        running = nullptr;
+        started = false;
+        return false;
+    }
+    app->OpenDisplay(window);
+    app->CreateStates();
+    if (addStates) {
+        addStates(*app->Game());
+    }
+    app->LoadSounds();
+    app->Update(0.0f, 0);
+    platform::ShowGameWindow(window);
+    return true;
+}
+
+bool Program::Pass() {
+    if (!started || loopEnded) {
+        return false;
+    }
+    platform::Message message;
+    bool retrieved;
+    if (visible == 1) {
+        retrieved = platform::PeekMessage(&message);
+        if (retrieved) {
+            lastMessage = message;
+        }
+    } else {
+        // Blocks until a message arrives; false (for the quit message)
+        // still retrieved one, and the idle pass below runs for it.
+        platform::WaitMessage(&message);
+        lastMessage = message;
+        retrieved = message.code != platform::MsgQuit;
+    }
+    if (retrieved) {
+        platform::DispatchMessage(message);
+    } else {
+        IdlePass();
+    }
+    if (lastMessage.code == platform::MsgQuit) {
+        loopEnded = true;
+    }
+    return !loopEnded;
+}
+
+void Program::IdlePass() {
+    ++idlePasses;
+    if (!idleStarted) {
+        lastTick = platform::GetTickCount();
+        idleStarted = true;
+    }
+    const uint32_t now = platform::GetTickCount();
+    if (visible == 1 && active == 1) {
+        const float dt = static_cast<float>(now - lastTick) * 0.001f;
+        ++framesRun;
+        if (!app->Update(dt, 0) || !app->Render()) {
+            loopEnded = true;
+            endedByScreen = true;
+        }
+    }
+    lastTick = now;
+}
+
+int Program::Finish() {
+    if (!started) {
+        return 0;
+    }
+    GameContext* context = app->Game();
+    if (context != nullptr && context->current != nullptr) {
+        context->current->SetNextState("_Exit");
+    }
+    app->Update(1.0f, 0);
+    app->CloseDisplay();
+    app.reset();
+    platform::DestroyGameWindow(window);
+    window = nullptr;
+    running = nullptr;
+    started = false;
+    loopEnded = true;
+    if (endedByScreen) {
+        return 0;
+    }
+    return static_cast<int>(lastMessage.wParam);
+}
+
+intptr_t Program::WindowProcedure(platform::Window window, uint32_t code, uintptr_t wParam,
+                                  intptr_t lParam) {
+    if (running == nullptr) {
+        return platform::DefaultWindowProc(window, code, wParam, lParam);
+    }
+    return running->HandleMessage(window, code, wParam, lParam);
+}
+
+intptr_t Program::HandleMessage(platform::Window target, uint32_t code, uintptr_t wParam,
+                                intptr_t lParam) {
+    using namespace platform;
+    switch (code) {
+        case MsgDestroy:
+            PostQuitMessage(0);
+            return 0;
+        case MsgSize:
+            visible = (wParam == SizeMinimized || wParam == SizeMaxHide) ? 0 : 1;
+            return 0;
+        case MsgActivate:
+            if ((wParam & 0xFFFF) != 0) {
+                active = 1;
+            } else {
+                active = 0;
+                WriteLog("Deactivate");
+            }
+            return 0;
+        case MsgEraseBackground:
+            return 0;
+        case MsgCommand:
+            if ((wParam & 0xFFFF) == CommandClose) {
+                PostQuitMessage(0);
+                return 1;
+            }
+            return DefaultWindowProc(target, code, wParam, lParam);
+        default:
+            break;
+    }
+    if (!app) {
+        return DefaultWindowProc(target, code, wParam, lParam);
+    }
+    switch (code) {
+        case MsgPaint:
+            app->Render();
+            return DefaultWindowProc(target, code, wParam, lParam);
+        case MsgKeyDown:
+            app->KeyDownEvent(static_cast<uint32_t>(wParam));
+            return 0;
+        case MsgKeyUp:
+            app->KeyUpEvent(static_cast<uint32_t>(wParam));
+            return 0;
+        case MsgMouseMove:
+            app->StylusMoveEvent(wParam, StylusPoint(lParam, app->PixelDoubling()));
+            return 0;
+        case MsgLButtonDown:
+            app->StylusDownEvent(wParam, StylusPoint(lParam, app->PixelDoubling()));
+            return 0;
+        case MsgLButtonUp:
+            app->StylusUpEvent(wParam, StylusPoint(lParam, app->PixelDoubling()));
+            return 0;
+        default:
+            return DefaultWindowProc(target, code, wParam, lParam);
+    }
+}
+
+int GameMain() {
+    Program program;
+    if (!program.Start()) {
+        return 0;
+    }
+    while (program.Pass()) {
+    }
+    return program.Finish();
+}

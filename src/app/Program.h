@@ -1,0 +1,88 @@
+// The program: start-up, the window procedure, the main loop and shut-down.
+//
+// GameMain() runs the whole program. Tests and tools drive a Program step
+// by step instead:
+//     Program program;                  // or Program(addStates)
+//     if (program.Start()) {
+//         while (program.Pass()) { ... inject input, move the clock ... }
+//     }
+//     int exitCode = program.Finish();
+// Only one Program may be started at a time: the window procedure reaches
+// it through a process-wide pointer set by Start and cleared by Finish.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/Platform.h"
+
+class GameApp;
+class GameContext;
+
+class Program {
+public:
+    // Called after the game's screens are registered and before the sounds
+    // load and the first update runs: tests and tools register their own
+    // states here and may choose another start state.
+    using AddStates = std::function<void(GameContext& context)>;
+
+    Program();
+    explicit Program(AddStates addStates);
+    // Finishes the program when it was started and not finished.
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Single-instance check, window, application object, context, display,
+    // screens, sounds, the first update (dt 0, entering the start screen),
+    // then shows the window. False when the program must end at once; the
+    // exit code is then 0.
+    bool Start();
+    // One pass of the main loop: dispatches one message, or when none is
+    // waiting runs one idle pass (a frame when the window is visible and
+    // active). False once the loop has ended.
+    bool Pass();
+    // Shut-down: sends the current screen to "_Exit" so it receives Leave,
+    // closes the display and destroys the application object and window.
+    // Returns the exit code: the quit message's code when the loop ended on
+    // it, 0 when a screen ended the program (a failed update or render).
+    int Finish();
+
+    // Null before Start and after Finish.
+    GameApp* App() const { return app.get(); }
+    GameContext* Context() const;
+    platform::Window Window() const { return window; }
+    bool Visible() const { return visible != 0; }
+    bool Active() const { return active != 0; }
+    bool LoopEnded() const { return loopEnded; }
+    // Frames (update and render) run by the main loop so far.
+    int FramesRun() const { return framesRun; }
+    // Idle passes (with or without a frame) run by the main loop so far.
+    int IdlePasses() const { return idlePasses; }
+
+    static intptr_t WindowProcedure(platform::Window window, uint32_t code, uintptr_t wParam,
+                                    intptr_t lParam);
+
+private:
+    intptr_t HandleMessage(platform::Window window, uint32_t code, uintptr_t wParam,
+                           intptr_t lParam);
+    void IdlePass();
+
+    AddStates addStates;
+    platform::Window window = nullptr;
+    int visible = 0;
+    int active = 0;
+    std::unique_ptr<GameApp> app;
+    uint32_t lastTick = 0;
+    bool idleStarted = false;
+    platform::Message lastMessage;
+    bool started = false;
+    bool loopEnded = false;
+    bool endedByScreen = false;
+    int framesRun = 0;
+    int idlePasses = 0;
+};
+
+// Runs the whole program and returns its exit code.
+int GameMain();

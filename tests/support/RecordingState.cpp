@@ -1,0 +1,44 @@
+// The recording test screen.
+#include "support/RecordingState.h"
+
+#include "platform/headless/Headless.h"
+
+RecordingState::RecordingState(const char* stateName, StateRecord* stateRecord, Script onUpdate)
+    : record(stateRecord), script(std::move(onUpdate)) {
+    SetName(stateName);
+}
+
+RecordingState::~RecordingState() {
+    record->destroyed = true;
+}
+
+GameContext* RecordingState::Game() const {
+    return static_cast<GameContext*>(owner);
+}
+
+bool RecordingState::Enter() {
+    ++record->enters;
+    record->shownAtEnter = platform::headless::WindowShown();
+    if (Game() != nullptr) {
+        record->inputAtEnter = Game()->input;
+    }
+    return true;
+}
+
+bool RecordingState::Leave() {
+    ++record->leaves;
+    return true;
+}
+
+bool RecordingState::Update(float dt, int) {
+    record->updateDts.push_back(dt);
+    if (Game() != nullptr) {
+        record->inputAtUpdate = Game()->input;
+    }
+    return script ? script(*this, dt) : true;
+}
+
+bool RecordingState::Render() {
+    ++record->renders;
+    return record->renderResult;
+}
