@@ -9,6 +9,9 @@
 #include "util/System.h"
 
 GameApp::~GameApp() {
+    if (GameContext* game = Game()) {
+        game->sounds[SoundMenuMusic].Stop();
+    }
     DestroyContext();
 }
 
@@ -55,5 +58,19 @@ bool GameApp::LoadSounds() {
         return false;
     }
     game->menuMusicPending = 1;
+    // Loading order, each file into its slot. Failures are left silent.
+    static const struct {
+        SoundSlot slot;
+        const char* file;
+    } kSounds[] = {
+        {SoundMenuMusic, "Data\\Menu.wav"},      {SoundStageMusic, "Data\\music1.wav"},
+        {SoundStageClear, "Data\\Clear.wav"},    {SoundGameOver, "Data\\Over.wav"},
+        {SoundExplosion, "Data\\Explosion.wav"}, {SoundDamage, "Data\\Damage1.wav"},
+        {SoundPickup, "Data\\Recive.wav"},
+    };
+    const String folder = GetAppDir();
+    for (const auto& sound : kSounds) {
+        game->sounds[sound.slot].LoadWave(folder + sound.file);
+    }
     return true;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "app/AppContext.h"
+#include "sound/SoundPlayer.h"
+#include "sound/SoundSlots.h"
 #include "util/Geometry.h"
 #include "util/String.h"
 
@@ -29,4 +31,7 @@ public:
     String playerName;
     // 1: the main menu starts the menu music on its next Enter.
     int menuMusicPending = 0;
+    // Loaded by GameApp::LoadSounds; a player whose file failed stays
+    // silent. Indexed by SoundSlot.
+    SoundPlayer sounds[kSoundSlotCount];
 };
