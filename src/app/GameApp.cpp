@@ -10,7 +10,7 @@
 
 GameApp::~GameApp() {
     if (GameContext* game = Game()) {
-        game->sounds[SoundMenuMusic].Stop();
+        game->sounds[SoundMenu].Stop();
     }
     DestroyContext();
 }
@@ -58,19 +58,20 @@ bool GameApp::LoadSounds() {
         return false;
     }
     game->menuMusicPending = 1;
-    // Loading order, each file into its slot. Failures are left silent.
-    static const struct {
+    // Loading order; a sound that fails to load stays silent.
+    struct SoundFile {
         SoundSlot slot;
-        const char* file;
-    } kSounds[] = {
-        {SoundMenuMusic, "Data\\Menu.wav"},      {SoundStageMusic, "Data\\music1.wav"},
+        const char* path;
+    };
+    static const SoundFile kFiles[] = {
+        {SoundMenu, "Data\\Menu.wav"},           {SoundStage, "Data\\music1.wav"},
         {SoundStageClear, "Data\\Clear.wav"},    {SoundGameOver, "Data\\Over.wav"},
         {SoundExplosion, "Data\\Explosion.wav"}, {SoundDamage, "Data\\Damage1.wav"},
         {SoundPickup, "Data\\Recive.wav"},
     };
     const String folder = GetAppDir();
-    for (const auto& sound : kSounds) {
-        game->sounds[sound.slot].LoadWave(folder + sound.file);
+    for (const SoundFile& file : kFiles) {
+        game->sounds[file.slot].LoadWave(folder + file.path);
     }
     return true;
 }
