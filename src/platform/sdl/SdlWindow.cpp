@@ -1,0 +1,203 @@
+// The game's window: SDL start-up, creation at the largest whole scale of
+// 240 x 320 that fits the desktop, showing and raising, fullscreen, and
+// the mapping of window points to the game's client coordinates.
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlPresenter.h"
+
+namespace platform {
+namespace sdl {
+namespace {
+
+// Room left for a title bar and frame when choosing the first window size;
+// the desktop reports its usable area without them.
+constexpr int kDecorationAllowance = 40;
+
+struct WindowSystem {
+    bool videoStarted = false;
+    std::unique_ptr<WindowImpl> window;
+};
+
+WindowSystem& System() {
+    static WindowSystem system;
+    return system;
+}
+
+// The largest whole multiple of the frame that fits the usable area of the
+// display the window opens on; at least 1.
+int FirstScale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 1;
+    }
+    const int scale =
+        std::min(usable.w / kFrameWidth, (usable.h - kDecorationAllowance) / kFrameHeight);
+    return std::max(1, scale);
+}
+
+}  // namespace
+
+bool StartVideo() {
+    WindowSystem& system = System();
+    if (system.videoStarted) {
+        return true;
+    }
+    // The game decides what closing its window means (it posts the quit
+    // itself), and a windowed game should not switch the compositor off.
+    // SDL's software renderer, used where there is no GPU, hands its
+    // pixels straight to the window system instead of through OpenGL
+    // (which there would be a slow software emulation). The environment
+    // still overrides each of these.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_Log("Cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    system.videoStarted = true;
+    return true;
+}
+
+void StopVideo() {
+    WindowSystem& system = System();
+    if (system.videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        system.videoStarted = false;
+    }
+}
+
+Window CurrentWindow() {
+    return System().window.get();
+}
+
+void WindowPointToClient(int x, int y, int* clientX, int* clientY) {
+    *clientX = 0;
+    *clientY = 0;
+    Window window = CurrentWindow();
+    if (window == nullptr) {
+        return;
+    }
+    int pointsWide = 0, pointsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(window->sdlWindow, &pointsWide, &pointsHigh);
+    SDL_GetWindowSizeInPixels(window->sdlWindow, &pixelsWide, &pixelsHigh);
+    if (pointsWide <= 0 || pointsHigh <= 0) {
+        return;
+    }
+    // Events come in window points; the frame is placed in pixels, which
+    // differ on a high-density display.
+    const int64_t px = static_cast<int64_t>(x) * pixelsWide / pointsWide;
+    const int64_t py = static_cast<int64_t>(y) * pixelsHigh / pointsHigh;
+    const FramePlacement placement = PlaceFrame(pixelsWide, pixelsHigh, kFrameWidth, kFrameHeight);
+    if (placement.w <= 0 || placement.h <= 0) {
+        return;
+    }
+    const int64_t cx = (px - placement.x) * window->clientWidth / placement.w;
+    const int64_t cy = (py - placement.y) * window->clientHeight / placement.h;
+    // Below zero, the division above rounds toward zero; clamping covers it.
+    *clientX = static_cast<int>(std::clamp<int64_t>(cx, 0, window->clientWidth - 1));
+    *clientY = static_cast<int>(std::clamp<int64_t>(cy, 0, window->clientHeight - 1));
+}
+
+void ToggleFullscreen() {
+    Window window = CurrentWindow();
+    if (window == nullptr) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window->sdlWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_Log("Cannot switch fullscreen: %s", SDL_GetError());
+    }
+    Post(window, MsgPaint, 0, 0);
+}
+
+void RaiseWindow() {
+    Window window = CurrentWindow();
+    if (window == nullptr) {
+        return;
+    }
+    if ((SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_MINIMIZED) != 0) {
+        SDL_RestoreWindow(window->sdlWindow);
+    }
+    SDL_RaiseWindow(window->sdlWindow);
+}
+
+}  // namespace sdl
+
+int ScreenWidth() {
+    return sdl::kFrameWidth;
+}
+
+int ScreenHeight() {
+    return sdl::kFrameHeight;
+}
+
+// The window starts hidden at the largest whole scale of the frame that
+// fits the desktop, may be resized freely (never below one frame), and
+// shows the frame letterboxed at any size.
+Window CreateGameWindow(const char*, const char* title, int width, int height, WindowProc proc) {
+    sdl::WindowSystem& system = sdl::System();
+    if (system.window || proc == nullptr || width <= 0 || height <= 0 || !sdl::StartVideo()) {
+        return nullptr;
+    }
+    const int scale = sdl::FirstScale();
+    SDL_Window* sdlWindow = SDL_CreateWindow(
+        title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        sdl::kFrameWidth * scale, sdl::kFrameHeight * scale,
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (sdlWindow == nullptr) {
+        SDL_Log("Cannot create the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(sdlWindow, sdl::kFrameWidth, sdl::kFrameHeight);
+    SDL_StopTextInput();  // the game reads keys only; no input method pops up
+    system.window = std::make_unique<WindowImpl>();
+    system.window->sdlWindow = sdlWindow;
+    system.window->proc = proc;
+    system.window->clientWidth = width;
+    system.window->clientHeight = height;
+    return system.window.get();
+}
+
+// Shows the window and treats it as active at once, as the handheld does
+// with a window it shows: without a window manager (a kiosk, a bare X
+// server) focus would never arrive and the game would never run. A window
+// manager's focus events follow as usual.
+void ShowGameWindow(Window window) {
+    if (window == nullptr || window != sdl::CurrentWindow()) {
+        return;
+    }
+    SDL_ShowWindow(window->sdlWindow);
+    SDL_RaiseWindow(window->sdlWindow);
+    sdl::SetControllersActive(true);
+    sdl::Post(window, MsgSize, SizeRestored, PackPoint(window->clientWidth, window->clientHeight));
+    sdl::Post(window, MsgActivate, 1, 0);
+}
+
+void DestroyGameWindow(Window window) {
+    sdl::WindowSystem& system = sdl::System();
+    if (window == nullptr || window != system.window.get()) {
+        return;
+    }
+    CloseDisplay();
+    SDL_DestroyWindow(window->sdlWindow);
+    sdl::DropMessagesFor(window);
+    system.window.reset();
+    sdl::StopVideo();
+}
+
+ClientRect GetClientRect(Window window) {
+    ClientRect rect;
+    if (window != nullptr && window == sdl::CurrentWindow()) {
+        rect.right = window->clientWidth;
+        rect.bottom = window->clientHeight;
+    }
+    return rect;
+}
+
+}  // namespace platform
