@@ -50,7 +50,8 @@ bool BitmapCache::Acquire(const String& path) {
     entry->refCount = 1;
     BitmapEntry* added = entry.get();
     const size_t at = LowerBound(path);
-    index.insert(index.begin() + static_cast<std::ptrdiff_t>(at), IndexNode{path, std::move(entry)});
+    index.insert(index.begin() + static_cast<std::ptrdiff_t>(at),
+                 IndexNode{path, std::move(entry)});
 
     if (progressListener != nullptr) {
         progressListener->Progress(static_cast<float>(index.size()) * kProgressStep);

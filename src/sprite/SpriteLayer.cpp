@@ -122,8 +122,9 @@ bool SpriteLayer::Load(const LayerDesc& desc, const String& folder) {
     pictureTimes = desc.pictureTimes;
     positions.reserve(desc.positions.size());
     for (const PositionDesc& position : desc.positions) {
-        positions.push_back(position.present != 0 ? std::optional<Vec2>(Vec2(position.x, position.y))
-                                                  : std::nullopt);
+        positions.push_back(position.present != 0
+                                ? std::optional<Vec2>(Vec2(position.x, position.y))
+                                : std::nullopt);
     }
     positionTimes = desc.positionTimes;
     opacities.reserve(desc.opacities.size());

@@ -132,8 +132,7 @@ bool SpritePicture::HasSize() const {
     return subRect != nullptr || GetSurface() != nullptr;
 }
 
-void SpritePicture::Draw(Gf2D& display, const Vec2& position, int hasOpacity,
-                         float opacity) const {
+void SpritePicture::Draw(Gf2D& display, const Vec2& position, int hasOpacity, float opacity) const {
     const Surface* surface = GetSurface();
     if (surface == nullptr) {
         return;

@@ -55,7 +55,8 @@ void SpriteFixture::WriteBytes(const std::string& relative, const std::vector<ui
         }
     }
     std::ofstream out(root / native, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << relative;
 }
 

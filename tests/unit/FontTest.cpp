@@ -59,10 +59,10 @@ TEST(BitmapFontMeasure, WidthsAndHeights) {
         {"j", 6, 20},
         {"ii", 8, 20},
         {"ab", 17, 20},
-        {"a\rb", 17, 20},            // carriage return: no glyph, no advance
-        {"a\xE9" "b", 17, 20},       // above 126: skipped
+        {"a\rb", 17, 20},  // carriage return: no glyph, no advance
+        {std::string("a\xE9") + "b", 17, 20},  // above 126: skipped
         {"\x01\x7F", 0, 20},
-        {"ab\ncde", 25, 40},         // the wider line
+        {"ab\ncde", 25, 40},  // the wider line
         {"cde\nab", 25, 40},
         {"ab\r\ncde\r\n", 25, 60},
         {"\n\n", 0, 60},
@@ -135,8 +135,7 @@ TEST(BitmapFontLayout, JustifyWidensWideLinesOnly) {
         {"aaaaaaaaaa\n", 100, "aaaaaaaaaa\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Str(font.Justify(S(c.text), c.width)), c.expected)
-            << c.text << " / " << c.width;
+        EXPECT_EQ(Str(font.Justify(S(c.text), c.width)), c.expected) << c.text << " / " << c.width;
     }
 }
 
@@ -158,8 +157,7 @@ TEST(BitmapFontLayout, CentrePrefixesHalfTheSpareSpaces) {
         {"\nab\n", 9, " \nab\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Str(font.Centre(S(c.text), c.width)), c.expected)
-            << c.text << " / " << c.width;
+        EXPECT_EQ(Str(font.Centre(S(c.text), c.width)), c.expected) << c.text << " / " << c.width;
     }
 }
 

@@ -69,10 +69,19 @@ TEST_F(SpriteLayerTest, PictureKeysWithAndWithoutLoop) {
         float t;
         int slot;
     } cases[] = {
-        {0, 0.0f, 0},   {0, 0.05f, 0}, {0, 0.1f, 1},  {0, 0.15f, 1}, {0, 0.2f, 2},
-        {0, 5.0f, 2},   {0, -0.1f, -1},
+        {0, 0.0f, 0},
+        {0, 0.05f, 0},
+        {0, 0.1f, 1},
+        {0, 0.15f, 1},
+        {0, 0.2f, 2},
+        {0, 5.0f, 2},
+        {0, -0.1f, -1},
         // L = 0.2: the last key is only reached as the loop's end.
-        {1, 0.25f, 0},  {1, 0.2f, 0},  {1, 0.15f, 1}, {1, 0.45f, 0}, {1, 0.35f, 1},
+        {1, 0.25f, 0},
+        {1, 0.2f, 0},
+        {1, 0.15f, 1},
+        {1, 0.45f, 0},
+        {1, 0.35f, 1},
         {1, -0.1f, -1},
     };
     for (const auto& c : cases) {
@@ -307,10 +316,10 @@ TEST_F(SpriteStackTest, FarPositionsAndHugeRectanglesStayInRange) {
     // overflow and drawing and hit tests stay inside the bitmap.
     SpriteLayer layer;
     layer.SetCache(&cache);
-    layer.Load(StillLayer("Far",
-                          PicturePart("Data\\red.bmp", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX),
-                          1e20f, -1e20f),
-               Folder());
+    layer.Load(
+        StillLayer("Far", PicturePart("Data\\red.bmp", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX),
+                   1e20f, -1e20f),
+        Folder());
     Rect bounds;
     ASSERT_TRUE(layer.Bounds(0.0f, &bounds));
     EXPECT_EQ(bounds, Rect(1 << 30, -(1 << 30), INT32_MAX, -1));

@@ -38,9 +38,7 @@ public:
         return *this;
     }
     Bytes& Str(const std::string& s) { return Int(static_cast<int32_t>(s.size())).Raw(s); }
-    Bytes& Header(int32_t version = 1) {
-        return Str("KESTROM_SPRITECOLLECTION").Int(version);
-    }
+    Bytes& Header(int32_t version = 1) { return Str("KESTROM_SPRITECOLLECTION").Int(version); }
     std::vector<uint8_t> data;
 };
 
@@ -375,15 +373,40 @@ TEST_F(SpriteCollectionTest, ImpossibleCountsAndLengthsFailWithoutReadingOn) {
         {"negative layers", Bytes().Header().Int(1).Int(1).Str("S").Int(1).Str("a").Int(-1)},
         {"negative pictures",
          Bytes().Header().Int(1).Int(1).Str("S").Int(1).Str("a").Int(1).Int(1).Str("L").Int(-1)},
-        {"bitmap name beyond the end",
-         Bytes().Header().Int(1).Int(1).Str("S").Int(1).Str("a").Int(1).Int(1).Str("L").Int(1)
-             .Int(1).Int(kHuge)},
+        {"bitmap name beyond the end", Bytes()
+                                           .Header()
+                                           .Int(1)
+                                           .Int(1)
+                                           .Str("S")
+                                           .Int(1)
+                                           .Str("a")
+                                           .Int(1)
+                                           .Int(1)
+                                           .Str("L")
+                                           .Int(1)
+                                           .Int(1)
+                                           .Int(kHuge)},
         {"negative time count",
-         Bytes().Header().Int(1).Int(1).Str("S").Int(1).Str("a").Int(1).Int(1).Str("L").Int(0)
-             .Int(-1)},
-        {"flags missing",
-         Bytes().Header().Int(1).Int(1).Str("S").Int(1).Str("a").Int(1).Int(1).Str("L").Int(0)
-             .Int(0).Int(0).Int(0).Int(0).Int(0).Int(1).Int(1)},
+         Bytes().Header().Int(1).Int(1).Str("S").Int(1).Str("a").Int(1).Int(1).Str("L").Int(0).Int(
+             -1)},
+        {"flags missing", Bytes()
+                              .Header()
+                              .Int(1)
+                              .Int(1)
+                              .Str("S")
+                              .Int(1)
+                              .Str("a")
+                              .Int(1)
+                              .Int(1)
+                              .Str("L")
+                              .Int(0)
+                              .Int(0)
+                              .Int(0)
+                              .Int(0)
+                              .Int(0)
+                              .Int(0)
+                              .Int(1)
+                              .Int(1)},
     };
     for (const auto& c : cases) {
         MemoryInStream in(c.bytes.data.data(), c.bytes.data.size());

@@ -123,8 +123,7 @@ TEST_F(BitmapCacheTest, ProgressReportsEntriesOver122BeforeEachNewBitmap) {
     BitmapCache cache;
     ASSERT_TRUE(cache.Acquire(GamePath("Data\\logo.bmp")));
     RecordingListener listener(cache);
-    listener.paths = {GamePath("Data\\p1.bmp"), GamePath("Data\\p2.bmp"),
-                      GamePath("Data\\p3.bmp")};
+    listener.paths = {GamePath("Data\\p1.bmp"), GamePath("Data\\p2.bmp"), GamePath("Data\\p3.bmp")};
     cache.SetProgressListener(&listener);
 
     SpritePicture pictures[5];
@@ -136,8 +135,7 @@ TEST_F(BitmapCacheTest, ProgressReportsEntriesOver122BeforeEachNewBitmap) {
     }
     cache.SetProgressListener(nullptr);
 
-    const std::vector<float> expected = {2 * 0.0081967208f, 3 * 0.0081967208f,
-                                         4 * 0.0081967208f};
+    const std::vector<float> expected = {2 * 0.0081967208f, 3 * 0.0081967208f, 4 * 0.0081967208f};
     EXPECT_EQ(listener.fractions, expected);
     EXPECT_EQ(listener.unloadedAtReport, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(0.0081967208f, 1.0f / 122.0f);
@@ -200,10 +198,21 @@ TEST(SpriteRounding, HalfAwayFromZero) {
         float value;
         int32_t expected;
     } cases[] = {
-        {2.5f, 3},     {-2.5f, -3},   {0.4f, 0},          {-0.4f, 0},
-        {0.49f, 0},    {-0.49f, 0},   {10.5f, 11},        {-3.5f, -4},
-        {0.0f, 0},     {-0.0f, 0},    {7.0f, 7},          {-7.0f, -7},
-        {1e20f, 1 << 30}, {-1e20f, -(1 << 30)}, {std::numeric_limits<float>::quiet_NaN(), 0},
+        {2.5f, 3},
+        {-2.5f, -3},
+        {0.4f, 0},
+        {-0.4f, 0},
+        {0.49f, 0},
+        {-0.49f, 0},
+        {10.5f, 11},
+        {-3.5f, -4},
+        {0.0f, 0},
+        {-0.0f, 0},
+        {7.0f, 7},
+        {-7.0f, -7},
+        {1e20f, 1 << 30},
+        {-1e20f, -(1 << 30)},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RoundToPixel(c.value), c.expected) << c.value;
@@ -350,8 +359,8 @@ TEST_F(SpritePictureTest, HitTestModes) {
         {&transparent, outside, false, false, false, false},
         {&opaque, keyPixel, true, true, false, false},
         {&opaque, solidPixel, true, true, true, false},
-        {&part, Vec2(0, 0), true, true, true, false},   // bitmap (1, 1): green
-        {&part, Vec2(2, 0), false, true, false, false}, // bitmap (3, 1): magenta
+        {&part, Vec2(0, 0), true, true, true, false},    // bitmap (1, 1): green
+        {&part, Vec2(2, 0), false, true, false, false},  // bitmap (3, 1): magenta
         {&part, Vec2(3, 0), false, false, false, false},
     };
     int row = 0;
@@ -395,9 +404,8 @@ TEST_F(SpritePictureTest, SubRectangleBeyondTheBitmapStaysInsideIt) {
 
     SpritePicture huge;
     huge.SetCache(&cache);
-    ASSERT_TRUE(huge.Set(PicturePart("Data\\framed.bmp", INT32_MIN, INT32_MIN, INT32_MAX,
-                                     INT32_MAX),
-                         Folder()));
+    ASSERT_TRUE(huge.Set(
+        PicturePart("Data\\framed.bmp", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), Folder()));
     EXPECT_EQ(huge.Width(), 1 << 30);
     huge.Draw(display, Vec2(0, 0), 0, 1.0f);
     EXPECT_FALSE(huge.HitTest(Vec2(5, 5), 2));
@@ -472,9 +480,8 @@ TEST_F(SpritePictureTest, ReadsARecordAndStaysInStepWhenTheBitmapIsMissing) {
         picture.Clear();
     }
     const auto log = LogMessages();
-    const std::string expected =
-        "Error : Can't load bmp in SpritePicture::ReadFromStream:" +
-        std::string(GamePath("Data\\gone.bmp").CStr());
+    const std::string expected = "Error : Can't load bmp in SpritePicture::ReadFromStream:" +
+                                 std::string(GamePath("Data\\gone.bmp").CStr());
     EXPECT_EQ(std::count(log.begin(), log.end(), expected), 1);
 
     // A record cut short fails without touching the cache.
