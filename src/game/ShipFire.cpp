@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "sprite/SpriteCollection.h"
-
 namespace {
 
 // Fire interval and bullet limit per weapon type; a negative interval or
