@@ -197,7 +197,14 @@ bool DeleteFile(const std::string& gamePath);
 // back, marked done, through its completion callback. Callbacks run on the
 // layer's own thread (the "driver's thread"), never inside the device's
 // audio callback, so a callback may read files and queue buffers again.
-// All functions may be called from any thread.
+// Every output shares that one thread, so callbacks never overlap. All
+// functions may be called from any thread, including from a callback.
+//
+// The layer takes plain PCM (format tag 1): 8-bit unsigned or 16-bit signed
+// little-endian samples, mono or stereo, 1 to 384000 samples per second,
+// block align = channels * bits / 8. Anything else is WaveBadFormat. The
+// average-bytes field is not trusted; the layer derives the rate of bytes
+// from the other fields.
 
 struct WaveFormat {
     uint16_t formatTag = 1;  // 1 = PCM
@@ -216,7 +223,10 @@ enum WaveHeaderFlags : uint32_t {
 };
 
 // A buffer handed to an output. The caller owns it and its data; it must
-// stay valid while prepared.
+// stay valid while prepared. The layer takes data and bufferLength when the
+// buffer is queued (a trailing part of a sample frame is not played) and
+// reads the bytes until it is done; the caller must not change them in
+// between. While prepared, flags belongs to the layer.
 struct WaveHeader {
     char* data = nullptr;
     uint32_t bufferLength = 0;
@@ -244,17 +254,44 @@ using WaveOut = WaveOutImpl*;
 using WaveCallback = void (*)(WaveOut out, uint32_t message, uintptr_t instance, uintptr_t param1,
                               uintptr_t param2);
 
+// Opens an output for the format; callback (may be null) receives
+// WaveOpened, WaveBufferDone for every queued buffer and, last, WaveClosed,
+// each with `instance`. When no sound device can be opened the output
+// still works silently: buffers are done in real time.
 WaveResult WaveOutOpen(WaveOut* out, const WaveFormat& format, WaveCallback callback,
                        uintptr_t instance);
+// Refused (WaveStillPlaying) while the header is queued.
 WaveResult WaveOutPrepareHeader(WaveOut out, WaveHeader* header);
 WaveResult WaveOutUnprepareHeader(WaveOut out, WaveHeader* header);
 // Queues a prepared buffer. Refused (WaveStillPlaying) while that header is
 // still queued, so a sound that is still playing is neither restarted nor
-// doubled.
+// doubled. A buffer of length 0 is done as soon as it reaches the head of
+// the queue, together with the buffer before it.
 WaveResult WaveOutWrite(WaveOut out, WaveHeader* header);
 // Stops playback and returns every queued buffer, marked done, through the
-// callback.
+// callback. Called from any thread but the callback's, it returns after
+// those callbacks have run.
 WaveResult WaveOutReset(WaveOut out);
+// Refused (WaveStillPlaying) while buffers are queued. Otherwise delivers
+// WaveClosed and frees the output; called from any thread but the
+// callback's, it returns after every callback of the output has run, so
+// the caller may then free what the callbacks use.
 WaveResult WaveOutClose(WaveOut out);
+
+// Threads of the sound side (a player's short-lived starter threads). The
+// headless backend keeps count of them, so its audio clock first lets every
+// started thread finish and a test sees the same run every time.
+struct ThreadImpl;
+using Thread = ThreadImpl*;
+using ThreadFunction = void (*)(void* arg);
+constexpr uint32_t WaitForever = 0xFFFFFFFFu;
+
+// Runs function(arg) on a new thread. Null when no thread can be started.
+Thread StartThread(ThreadFunction function, void* arg);
+// Waits up to ms milliseconds (or WaitForever) for the thread to end; true
+// once it has ended.
+bool WaitThread(Thread thread, uint32_t ms);
+// Waits for the thread to end and frees it. Null does nothing.
+void CloseThread(Thread thread);
 
 }  // namespace platform

@@ -1,22 +1,180 @@
-// Headless audio sink. Placeholder until the sound subsystem lands: every
-// output fails to open, so the game stays silent.
+// Headless audio sink: each open output plays its queue in virtual time
+// and records the bytes it played. Completion callbacks run on the layer's
+// callback thread, as in the real program.
 #include "platform/headless/HeadlessAudio.h"
+
+#include <mutex>
+
 #include "platform/Platform.h"
+#include "platform/WaveOutCore.h"
 
 namespace platform {
 
-WaveResult WaveOutOpen(WaveOut* out, const WaveFormat&, WaveCallback, uintptr_t) {
-    *out = nullptr;
-    return WaveError;
+struct WaveOutImpl : wavecore::OutputState {
+    uint64_t elapsedMs = 0;  // virtual time played since open
+    std::vector<uint8_t> played;
+    uint64_t bytesPlayed = 0;
+    uint64_t gapBytes = 0;
+    uint64_t pendingSilence = 0;  // silence since the last piece of sound
+};
+
+namespace {
+
+constexpr size_t kMaxRecord = 16u << 20;
+
+wavecore::Core& Audio() {
+    static wavecore::Core core;
+    return core;
 }
-WaveResult WaveOutPrepareHeader(WaveOut, WaveHeader*) { return WaveError; }
-WaveResult WaveOutUnprepareHeader(WaveOut, WaveHeader*) { return WaveError; }
-WaveResult WaveOutWrite(WaveOut, WaveHeader*) { return WaveError; }
-WaveResult WaveOutReset(WaveOut) { return WaveError; }
-WaveResult WaveOutClose(WaveOut) { return WaveError; }
+
+WaveOutImpl* FindOutput(WaveOut out) {
+    return static_cast<WaveOutImpl*>(Audio().Find(out));
+}
+
+// Plays one millisecond of an output (mutex held).
+void PlayOneMs(WaveOutImpl& out) {
+    const uint64_t rate = out.format.samplesPerSec;
+    const uint64_t frames = (out.elapsedMs + 1) * rate / 1000 - out.elapsedMs * rate / 1000;
+    ++out.elapsedMs;
+    const uint32_t budget = static_cast<uint32_t>(frames * out.format.blockAlign);
+    const uint32_t taken =
+        Audio().Consume(out, budget, [&out](const uint8_t* data, uint32_t count) {
+            if (count == 0) {
+                return;
+            }
+            if (out.bytesPlayed > 0) {
+                out.gapBytes += out.pendingSilence;
+            }
+            out.pendingSilence = 0;
+            const size_t room = kMaxRecord - std::min(kMaxRecord, out.played.size());
+            out.played.insert(out.played.end(), data, data + std::min<size_t>(count, room));
+            out.bytesPlayed += count;
+        });
+    if (out.bytesPlayed > 0) {
+        out.pendingSilence += budget - taken;
+    }
+}
+
+}  // namespace
+
+WaveResult WaveOutOpen(WaveOut* out, const WaveFormat& format, WaveCallback callback,
+                       uintptr_t instance) {
+    if (out == nullptr) {
+        return WaveError;
+    }
+    *out = nullptr;
+    if (!wavecore::FormatSupported(format)) {
+        return WaveBadFormat;
+    }
+    WaveOutImpl* impl = new (std::nothrow) WaveOutImpl;
+    if (impl == nullptr) {
+        return WaveError;
+    }
+    impl->handle = impl;
+    const WaveResult result = Audio().Register(impl, format, callback, instance);
+    if (result != WaveOk) {
+        delete impl;
+        return result;
+    }
+    *out = impl;
+    return WaveOk;
+}
+
+WaveResult WaveOutPrepareHeader(WaveOut out, WaveHeader* header) {
+    return Audio().Prepare(out, header);
+}
+WaveResult WaveOutUnprepareHeader(WaveOut out, WaveHeader* header) {
+    return Audio().Unprepare(out, header);
+}
+WaveResult WaveOutWrite(WaveOut out, WaveHeader* header) {
+    return Audio().Write(out, header);
+}
+WaveResult WaveOutReset(WaveOut out) {
+    return Audio().Reset(out);
+}
+WaveResult WaveOutClose(WaveOut out) {
+    return Audio().Close(out);
+}
+
+Thread StartThread(ThreadFunction function, void* arg) {
+    return Audio().StartThread(function, arg);
+}
+bool WaitThread(Thread thread, uint32_t ms) {
+    return Audio().WaitThread(thread, ms);
+}
+void CloseThread(Thread thread) {
+    Audio().CloseThread(thread);
+}
 
 }  // namespace platform
 
 namespace platform::headless {
-void AudioAdvance(uint32_t) {}
+
+void AudioAdvance(uint32_t ms) {
+    wavecore::Core& core = Audio();
+    std::unique_lock<std::mutex> lock(core.mutex);
+    core.WaitThreadsIdle(lock);
+    for (uint32_t step = 0; step < ms && !core.outputs.empty(); ++step) {
+        for (wavecore::OutputState* state : core.outputs) {
+            PlayOneMs(*static_cast<WaveOutImpl*>(state));
+        }
+        core.WaitDelivered(lock);
+    }
+}
+
+std::vector<WaveOut> AudioOutputs() {
+    std::lock_guard<std::mutex> lock(Audio().mutex);
+    std::vector<WaveOut> result;
+    for (wavecore::OutputState* state : Audio().outputs) {
+        result.push_back(state->handle);
+    }
+    return result;
+}
+
+int AudioOutputCount() {
+    std::lock_guard<std::mutex> lock(Audio().mutex);
+    return static_cast<int>(Audio().outputs.size());
+}
+
+WaveFormat AudioFormat(WaveOut out) {
+    std::lock_guard<std::mutex> lock(Audio().mutex);
+    const WaveOutImpl* impl = FindOutput(out);
+    return impl != nullptr ? impl->format : WaveFormat{};
+}
+
+std::vector<uint8_t> AudioPlayed(WaveOut out) {
+    std::lock_guard<std::mutex> lock(Audio().mutex);
+    const WaveOutImpl* impl = FindOutput(out);
+    return impl != nullptr ? impl->played : std::vector<uint8_t>{};
+}
+
+uint64_t AudioBytesPlayed(WaveOut out) {
+    std::lock_guard<std::mutex> lock(Audio().mutex);
+    const WaveOutImpl* impl = FindOutput(out);
+    return impl != nullptr ? impl->bytesPlayed : 0;
+}
+
+uint64_t AudioGapBytes(WaveOut out) {
+    std::lock_guard<std::mutex> lock(Audio().mutex);
+    const WaveOutImpl* impl = FindOutput(out);
+    return impl != nullptr ? impl->gapBytes : 0;
+}
+
+int AudioQueuedBuffers(WaveOut out) {
+    std::lock_guard<std::mutex> lock(Audio().mutex);
+    const WaveOutImpl* impl = FindOutput(out);
+    return impl != nullptr ? static_cast<int>(impl->queue.size()) : 0;
+}
+
+void AudioClearRecord() {
+    std::lock_guard<std::mutex> lock(Audio().mutex);
+    for (wavecore::OutputState* state : Audio().outputs) {
+        WaveOutImpl* impl = static_cast<WaveOutImpl*>(state);
+        impl->played.clear();
+        impl->bytesPlayed = 0;
+        impl->gapBytes = 0;
+        impl->pendingSilence = 0;
+    }
+}
+
 }  // namespace platform::headless

@@ -60,6 +60,33 @@ void ConvertRowAnyScale(const uint16_t* source, int width, int scale, uint32_t* 
     }
 }
 
+// Whether an "accelerated" OpenGL renderer really draws on the CPU (Mesa's
+// llvmpipe or softpipe on a machine or virtual display without a GPU).
+// There SDL's software renderer is several times cheaper: it only copies
+// pixels, where a software GL emulates a whole GPU to do the same.
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) {
+        return false;
+    }
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (name == nullptr) {
+        return false;
+    }
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (std::strstr(name, software) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void ConvertFrame(const uint16_t* source, int sourcePitch, int width, int height, int scale,
@@ -108,6 +135,10 @@ bool Presenter::Open(SDL_Window* window, int frameWidth, int frameHeight, bool s
     if (!softwareOnly) {
         renderer_ =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ != nullptr && DrawsWithSoftwareGl(renderer_)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
     }
     if (renderer_ == nullptr) {
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
