@@ -311,8 +311,9 @@ Image Glow(const Params& p) {
     Image img(w, h, 0);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            float dx = x - (w - 1) / 2.0f, dy = y - (h - 1) / 2.0f;
-            float d = std::sqrt(dx * dx + dy * dy) / radius;
+            // Elliptical: the glow fills its box and fades out before the edges.
+            float dx = (x - (w - 1) / 2.0f) / (w / 2.0f), dy = (y - (h - 1) / 2.0f) / (h / 2.0f);
+            float d = std::sqrt(dx * dx + dy * dy) * std::min(w, h) / (2.0f * radius);
             if (d >= 1) continue;
             float k = std::pow(1 - d, power);
             uint32_t c = MixRgb(matte, MixRgb(colour, core, std::pow(k, 3.0f)), std::min(1.0f, k * 1.6f));

@@ -13,6 +13,7 @@
 #include "FontBaker.h"
 #include "PixelArt.h"
 #include "Sheets.h"
+#include "gfx/Surface.h"
 #include "sprite/CollectionWriter.h"
 #include "util/Stream.h"
 
@@ -106,14 +107,31 @@ private:
     std::vector<std::string> written;
 };
 
+// What the game will see: the file decoded by the game's own loader.
+void SavePreview(const BuildOptions& options, const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (options.previewDir.empty()) return;
+    Surface surface;
+    if (!surface.LoadFromBmpMemory(bytes.data(), bytes.size(), name.c_str())) return;
+    Image img(surface.Width(), surface.Height());
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            uint16_t p = surface.PixelAt(x, y);
+            int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+            img.At(x, y) = Argb(255, r * 255 / 31, g * 255 / 63, b * 255 / 31);
+        }
+    }
+    SavePng(img, options.previewDir + "/" + name + ".png");
+}
+
 bool WriteBitmap(DataWriter& writer, const BuildOptions& options, const std::string& name,
                  const Image& image, uint32_t key, std::string* error) {
     EncodedFile f;
-    if (!EncodeImage(image, key, &f)) {
+    // These bitmaps are drawn as they are: their key colour is their ground.
+    if (!EncodeImage(image, key, &f, true)) {
         *error = "cannot encode " + name;
         return false;
     }
-    if (!options.previewDir.empty()) SavePng(image, options.previewDir + "/" + name + ".png");
+    SavePreview(options, name, f.bytes);
     return writer.Write(name, f.bytes, error);
 }
 
@@ -234,6 +252,7 @@ bool BuildData(const BuildOptions& options, std::string* error) {
         slot.present = present;
     }
     for (const EncodedFile& f : sheets) {
+        SavePreview(options, f.name, f.bytes);
         if (!writer.Write(f.name, f.bytes, error)) return false;
     }
     if (!options.previewDir.empty()) {

@@ -9,6 +9,7 @@
 
 #include "Build.h"
 #include "Manifest.h"
+#include "Preview.h"
 #include "Shots.h"
 #include "util/Stream.h"
 
@@ -20,7 +21,8 @@ int Usage() {
                  "  zdc build ASSETS_DIR DATA_DIR [--stamp FILE] [--preview DIR] [--font TTF] [--bold TTF]\n"
                  "  zdc dump FILE.gan                 print a collection as manifest text\n"
                  "  zdc compile TEXT OUT.gan          compile dumped (raw) manifest text\n"
-                 "  zdc shots SCRIPT DATA_DIR OUT_DIR run the game headless, save frames\n");
+                 "  zdc shots SCRIPT DATA_DIR OUT_DIR run the game headless, save frames\n"
+                 "  zdc preview DATA_DIR OUT_DIR      draw the front end's screens into PNGs\n");
     return 2;
 }
 
@@ -95,6 +97,13 @@ int main(int argc, char** argv) {
     }
     if (cmd == "shots" && args.size() == 4) {
         if (!RunShots(args[1], args[2], args[3], &error)) {
+            std::fprintf(stderr, "zdc: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (cmd == "preview" && args.size() == 3) {
+        if (!RenderPreviews(args[1], args[2], &error)) {
             std::fprintf(stderr, "zdc: %s\n", error.c_str());
             return 1;
         }

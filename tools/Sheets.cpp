@@ -25,7 +25,7 @@ bool HasTransparency(const Image& img) {
 
 }  // namespace
 
-std::vector<uint16_t> ToRgb565(const Image& image, uint32_t key, uint32_t matte) {
+std::vector<uint16_t> ToRgb565(const Image& image, uint32_t key, uint32_t matte, bool exact) {
     std::vector<uint16_t> out(image.pixels.size());
     uint16_t keyPixel = Rgb565(key);
     for (size_t i = 0; i < image.pixels.size(); ++i) {
@@ -37,14 +37,14 @@ std::vector<uint16_t> ToRgb565(const Image& image, uint32_t key, uint32_t matte)
         }
         uint32_t rgb = a == 255 ? (p & 0xFFFFFF) : MixRgb(matte, p & 0xFFFFFF, a / 255.0f);
         uint16_t px = Rgb565(rgb);
-        if (px == keyPixel) px ^= 0x0001;
+        if (px == keyPixel && !exact) px ^= 0x0001;
         out[i] = px;
     }
     return out;
 }
 
-bool EncodeImage(const Image& image, uint32_t key, EncodedFile* out) {
-    std::vector<uint16_t> px = ToRgb565(image, key, 0x05070F);
+bool EncodeImage(const Image& image, uint32_t key, EncodedFile* out, bool exact) {
+    std::vector<uint16_t> px = ToRgb565(image, key, 0x05070F, exact);
     std::set<uint16_t> colours(px.begin(), px.end());
     BmpImage bmp;
     bmp.pixels = px.data();

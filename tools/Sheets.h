@@ -29,11 +29,13 @@ struct EncodedFile {
 // The 16-bit pixels of an image as the sheets store them: alpha below 128
 // becomes the key colour, other pixels are made opaque over `matte`, and an
 // opaque pixel that would equal the key is nudged off it.
-std::vector<uint16_t> ToRgb565(const Image& image, uint32_t key, uint32_t matte);
+// With exact, pixels keep their colour even when it equals the key (for
+// bitmaps whose key colour is part of the art, such as the fonts' ground).
+std::vector<uint16_t> ToRgb565(const Image& image, uint32_t key, uint32_t matte, bool exact = false);
 
 // Encodes an image as a bitmap file (packed when it has at most 256
 // colours). False when the writer refuses it.
-bool EncodeImage(const Image& image, uint32_t key, EncodedFile* out);
+bool EncodeImage(const Image& image, uint32_t key, EncodedFile* out, bool exact = false);
 
 // Lays the pictures out in sheets ("<sheet>.bmp", "<sheet>2.bmp", ... for
 // sheets taller than the limit) and returns each picture's record.
