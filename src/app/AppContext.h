@@ -4,6 +4,10 @@
 #pragma once
 
 #include "app/InputState.h"
+#include "font/BitmapFont.h"
+#include "gfx/Gf2D.h"
+#include "sprite/BitmapCache.h"
+#include "sprite/SpriteCollection.h"
 #include "state/StateManager.h"
 #include "util/String.h"
 
@@ -24,10 +28,22 @@ public:
     // True when there is a current state and it has asked for a change.
     bool ChangePending() const;
 
+    // The fields are destroyed in reverse order, the bitmap cache first:
+    // sprites do not give their bitmaps back when destroyed, so that is safe.
+    // The game's sprites, loaded from spritePath by the load screen.
+    SpriteCollection sprites;
+    // The back buffer every screen draws into, and its presentation.
+    Gf2D display;
     InputState input;
+    // "DATA\FONT.BMP" (key black) and "DATA\FONTBLACK.BMP" (key white),
+    // loaded by the load screen.
+    BitmapFont font;
+    BitmapFont fontBlack;
     // Full path of the sprite collection file; empty until the screens are
     // created.
     String spritePath;
+    // Every bitmap the sprites and the load screen use, by path.
+    BitmapCache bitmaps;
     // 1 = sound on, 0 = off.
     int soundEnabled = 1;
 };
