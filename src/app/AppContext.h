@@ -28,21 +28,21 @@ public:
     // True when there is a current state and it has asked for a change.
     bool ChangePending() const;
 
-    // The fields are destroyed in reverse order, the bitmap cache first:
-    // sprites do not give their bitmaps back when destroyed, so that is safe.
-    // The game's sprites, loaded from spritePath by the load screen.
+    // The game's sprites, loaded from spritePath by the load screen. Its
+    // pictures hold bitmaps from `bitmaps`, which is destroyed first: the
+    // pictures do not touch the cache when destroyed.
     SpriteCollection sprites;
     // The back buffer every screen draws into, and its presentation.
     Gf2D display;
     InputState input;
-    // "DATA\FONT.BMP" (key black) and "DATA\FONTBLACK.BMP" (key white),
-    // loaded by the load screen.
+    // "DATA\FONT.BMP" (key black) and "DATA\FONTBLACK.BMP" (key white).
     BitmapFont font;
     BitmapFont fontBlack;
     // Full path of the sprite collection file; empty until the screens are
     // created.
     String spritePath;
-    // Every bitmap the sprites and the load screen use, by path.
+    // Reference-counted bitmaps by full path; the load screen is its
+    // progress listener while the sprites load.
     BitmapCache bitmaps;
     // 1 = sound on, 0 = off.
     int soundEnabled = 1;

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "gfx/BlitRows.h"
+#include "gfx/BlitSimd.h"
 #include "gfx/Draw.h"
 #include "gfx/KeyRuns.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
+
+// Keyed blits at least this wide copy the source's opaque runs; narrower
+// ones (sprites) compare and select sixteen pixels at a time, which costs
+// less than looking up their few short runs.
+constexpr int kRunsFrom = 64;
 
 // The opacity as 0..64: alpha x 64 truncated; out-of-range and NaN
 // opacities are held to the ends of the range.
@@ -26,39 +28,6 @@ int OpacityOf(float alpha) {
         return 64;
     }
     return static_cast<int>(scaled);
-}
-
-// Copies n pixels; source and target do not overlap. Short runs are the
-// common case in keyed sprites, so they are copied in a few overlapping
-// moves instead of a call to memcpy.
-inline void CopyPixels(const uint16_t* s, uint16_t* d, int n) {
-#if defined(__SSE2__)
-    if (n >= 8) {
-        int i = 0;
-        for (; i + 8 < n; i += 8) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 8),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 8)));
-        return;
-    }
-#endif
-    if (n >= 4) {
-        uint64_t head, tail;
-        std::memcpy(&head, s, 8);
-        std::memcpy(&tail, s + n - 4, 8);
-        std::memcpy(d, &head, 8);
-        std::memcpy(d + n - 4, &tail, 8);
-    } else if (n >= 2) {
-        uint32_t head, tail;
-        std::memcpy(&head, s, 4);
-        std::memcpy(&tail, s + n - 2, 4);
-        std::memcpy(d, &head, 4);
-        std::memcpy(d + n - 2, &tail, 4);
-    } else if (n == 1) {
-        d[0] = s[0];
-    }
 }
 
 // The part of the blit left after clipping: sw x sh pixels from (sx, sy)
@@ -111,12 +80,20 @@ void KeyedByRuns(const Surface& source, Surface& target, const Area& a, uint16_t
         cache = source.KeyRuns();
     }
     const KeyRunTable& table = cache->For(source, key);
+    if (table.opaque) {
+        blit::Copy(blit::Area{source.Row(a.sy) + a.sx, -source.Stride() / 2,
+                              target.Row(a.dy) + a.dx, -target.Stride() / 2, a.sw, a.sh});
+        return;
+    }
     int left = a.sx;
     int right = a.sx + a.sw;
-    for (int j = 0; j < a.sh; ++j) {
+    // Rows from the top: one row down is one stride back in memory.
+    const uint16_t* s = source.Row(a.sy);
+    uint16_t* d = target.Row(a.dy) + (a.dx - a.sx);
+    ptrdiff_t sPitch = -source.Stride() / 2;
+    ptrdiff_t dPitch = -target.Stride() / 2;
+    for (int j = 0; j < a.sh; ++j, s += sPitch, d += dPitch) {
         int y = a.sy + j;
-        const uint16_t* s = source.Row(y);
-        uint16_t* d = target.Row(a.dy + j) + (a.dx - a.sx);
         uint32_t end = table.rowStart[y + 1];
         for (uint32_t r = table.FirstRunEndingAfter(y, left); r < end; ++r) {
             const KeyRun& run = table.runs[r];
@@ -125,7 +102,12 @@ void KeyedByRuns(const Surface& source, Surface& target, const Area& a, uint16_t
             }
             int from = std::max(run.x, left);
             int to = std::min(run.x + run.length, right);
-            CopyPixels(s + from, d + from, to - from);
+            int n = to - from;
+            if (n >= 128) {
+                std::memcpy(d + from, s + from, static_cast<size_t>(n) * 2);
+            } else {
+                blit::CopyInline(s + from, d + from, n);
+            }
         }
     }
 }
@@ -159,36 +141,34 @@ bool Blit(GC* gc, const Surface& source, int sx, int sy, int sw, int sh, int dx,
     // A blit within one surface reads a copy of the source rectangle, so
     // the result does not depend on the order the rows are written in.
     std::vector<uint16_t> copy;
-    const uint16_t* rows = nullptr;
-    ptrdiff_t rowStep = 0;
+    blit::Area rows{source.Row(area.sy) + area.sx,
+                    -source.Stride() / 2,
+                    target.Row(area.dy) + area.dx,
+                    -target.Stride() / 2,
+                    area.sw,
+                    area.sh};
     if (&source == &target) {
         copy.resize(static_cast<size_t>(area.sw) * area.sh);
         for (int j = 0; j < area.sh; ++j) {
-            std::memcpy(&copy[static_cast<size_t>(j) * area.sw], source.Row(area.sy + j) + area.sx,
+            std::memcpy(&copy[static_cast<size_t>(j) * area.sw], rows.s + j * rows.sPitch,
                         static_cast<size_t>(area.sw) * 2);
         }
-        rows = copy.data();
-        rowStep = area.sw;
-    } else if (useKey && !useAlpha) {
+        rows.s = copy.data();
+        rows.sPitch = area.sw;
+    } else if (useKey && !useAlpha && area.sw >= kRunsFrom) {
         KeyedByRuns(source, target, area, keyPixel);
         return true;
     }
-
-    for (int j = 0; j < area.sh; ++j) {
-        const uint16_t* s =
-            rows != nullptr ? rows + j * rowStep : source.Row(area.sy + j) + area.sx;
-        uint16_t* d = target.Row(area.dy + j) + area.dx;
-        if (useAlpha) {
-            if (useKey) {
-                blit::KeyBlendRow(s, d, area.sw, keyPixel, a);
-            } else {
-                blit::BlendRow(s, d, area.sw, a);
-            }
-        } else if (useKey) {
-            blit::KeyRow(s, d, area.sw, keyPixel);
+    if (useAlpha) {
+        if (useKey) {
+            blit::KeyBlend(rows, keyPixel, a);
         } else {
-            blit::CopyRow(s, d, area.sw);
+            blit::Blend(rows, a);
         }
+    } else if (useKey) {
+        blit::Key(rows, keyPixel);
+    } else {
+        blit::Copy(rows);
     }
     return true;
 }

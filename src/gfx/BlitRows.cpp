@@ -1,51 +1,57 @@
-// The per-row loops of the blitter. The SSE2 blend works on eight pixels at
-// a time with each channel in its own 16-bit lane: blending red and blue in
-// one word and rounding down gives the same bits as blending red alone and
-// blue alone and rounding each down, because the red part of a x (s - d) is
-// a multiple of 64 x 2048 / 64 and blue's contribution stays below one red
-// step.
+// The blitter's pixel loops: the plain forms, the SSE2 forms and the choice
+// between them and the AVX2 forms (BlitAvx2.cpp).
+//
+// The vector blends work with each channel in its own 16-bit lane. Blending
+// red and blue in one word and rounding down gives the same bits as
+// blending red alone and blue alone and rounding each down: the red part of
+// a x (s - d) is a multiple of 2048, so its 64th is exact, and blue's
+// contribution stays within one red step below.
 #include "gfx/BlitRows.h"
 
 #include <cstring>
 
+#include "gfx/BlitSimd.h"
 #include "gfx/Draw.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define ZARNOTH_BLIT_SSE2 1
-#endif
 
 namespace blit {
 
-void KeyRowPlain(const uint16_t* s, uint16_t* d, int n, uint16_t key) {
-    for (int i = 0; i < n; ++i) {
-        if (s[i] != key) {
-            d[i] = s[i];
-        }
-    }
-}
-
-void BlendRowPlain(const uint16_t* s, uint16_t* d, int n, int a) {
-    for (int i = 0; i < n; ++i) {
-        d[i] = Blend(s[i], d[i], a);
-    }
-}
-
-void KeyBlendRowPlain(const uint16_t* s, uint16_t* d, int n, uint16_t key, int a) {
-    for (int i = 0; i < n; ++i) {
-        if (s[i] != key) {
-            d[i] = Blend(s[i], d[i], a);
-        }
-    }
-}
-
-void CopyRow(const uint16_t* s, uint16_t* d, int n) {
-    std::memcpy(d, s, static_cast<size_t>(n) * 2);
-}
-
-#if ZARNOTH_BLIT_SSE2
-
 namespace {
+
+void KeyPlain(const Area& r, uint16_t key) {
+    for (int j = 0; j < r.h; ++j) {
+        const uint16_t* s = r.s + j * r.sPitch;
+        uint16_t* d = r.d + j * r.dPitch;
+        for (int i = 0; i < r.w; ++i) {
+            if (s[i] != key) {
+                d[i] = s[i];
+            }
+        }
+    }
+}
+
+void BlendPlain(const Area& r, int a) {
+    for (int j = 0; j < r.h; ++j) {
+        const uint16_t* s = r.s + j * r.sPitch;
+        uint16_t* d = r.d + j * r.dPitch;
+        for (int i = 0; i < r.w; ++i) {
+            d[i] = ::Blend(s[i], d[i], a);
+        }
+    }
+}
+
+void KeyBlendPlain(const Area& r, uint16_t key, int a) {
+    for (int j = 0; j < r.h; ++j) {
+        const uint16_t* s = r.s + j * r.sPitch;
+        uint16_t* d = r.d + j * r.dPitch;
+        for (int i = 0; i < r.w; ++i) {
+            if (s[i] != key) {
+                d[i] = ::Blend(s[i], d[i], a);
+            }
+        }
+    }
+}
+
+#if ZARNOTH_BLIT_X86
 
 inline __m128i Load(const uint16_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -75,53 +81,129 @@ inline __m128i Select(__m128i mask, __m128i d, __m128i v) {
     return _mm_or_si128(_mm_and_si128(mask, d), _mm_andnot_si128(mask, v));
 }
 
-}  // namespace
-
-void KeyRow(const uint16_t* s, uint16_t* d, int n, uint16_t key) {
+void KeySse2(const Area& r, uint16_t key) {
     const __m128i vkey = _mm_set1_epi16(static_cast<short>(key));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m128i vs = Load(s + i);
-        __m128i mask = _mm_cmpeq_epi16(vs, vkey);
-        Store(d + i, Select(mask, Load(d + i), vs));
+    for (int j = 0; j < r.h; ++j) {
+        const uint16_t* s = r.s + j * r.sPitch;
+        uint16_t* d = r.d + j * r.dPitch;
+        int i = 0;
+        for (; i + 8 <= r.w; i += 8) {
+            __m128i vs = Load(s + i);
+            Store(d + i, Select(_mm_cmpeq_epi16(vs, vkey), Load(d + i), vs));
+        }
+        KeyPlain(Area{s + i, 0, d + i, 0, r.w - i, 1}, key);
     }
-    KeyRowPlain(s + i, d + i, n - i, key);
 }
 
-void BlendRow(const uint16_t* s, uint16_t* d, int n, int a) {
+void BlendSse2(const Area& r, int a) {
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        Store(d + i, Blend8(Load(s + i), Load(d + i), va));
+    for (int j = 0; j < r.h; ++j) {
+        const uint16_t* s = r.s + j * r.sPitch;
+        uint16_t* d = r.d + j * r.dPitch;
+        int i = 0;
+        for (; i + 8 <= r.w; i += 8) {
+            Store(d + i, Blend8(Load(s + i), Load(d + i), va));
+        }
+        BlendPlain(Area{s + i, 0, d + i, 0, r.w - i, 1}, a);
     }
-    BlendRowPlain(s + i, d + i, n - i, a);
 }
 
-void KeyBlendRow(const uint16_t* s, uint16_t* d, int n, uint16_t key, int a) {
+void KeyBlendSse2(const Area& r, uint16_t key, int a) {
     const __m128i vkey = _mm_set1_epi16(static_cast<short>(key));
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m128i vs = Load(s + i);
-        __m128i vd = Load(d + i);
-        __m128i mask = _mm_cmpeq_epi16(vs, vkey);
-        Store(d + i, Select(mask, vd, Blend8(vs, vd, va)));
+    for (int j = 0; j < r.h; ++j) {
+        const uint16_t* s = r.s + j * r.sPitch;
+        uint16_t* d = r.d + j * r.dPitch;
+        int i = 0;
+        for (; i + 8 <= r.w; i += 8) {
+            __m128i vs = Load(s + i);
+            __m128i vd = Load(d + i);
+            Store(d + i, Select(_mm_cmpeq_epi16(vs, vkey), vd, Blend8(vs, vd, va)));
+        }
+        KeyBlendPlain(Area{s + i, 0, d + i, 0, r.w - i, 1}, key, a);
     }
-    KeyBlendRowPlain(s + i, d + i, n - i, key, a);
+}
+
+Isa Detect() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? Isa::Avx2 : Isa::Sse2;
 }
 
 #else
 
-void KeyRow(const uint16_t* s, uint16_t* d, int n, uint16_t key) {
-    KeyRowPlain(s, d, n, key);
-}
-void BlendRow(const uint16_t* s, uint16_t* d, int n, int a) {
-    BlendRowPlain(s, d, n, a);
-}
-void KeyBlendRow(const uint16_t* s, uint16_t* d, int n, uint16_t key, int a) {
-    KeyBlendRowPlain(s, d, n, key, a);
+Isa Detect() {
+    return Isa::Plain;
 }
 
 #endif
+
+const Isa kBest = Detect();
+Isa current = kBest;
+
+}  // namespace
+
+Isa BestIsa() {
+    return kBest;
+}
+
+Isa UseIsa(Isa isa) {
+    Isa previous = current;
+    current = isa > kBest ? kBest : isa;
+    return previous;
+}
+
+void CopyPixels(const uint16_t* s, uint16_t* d, int n) {
+    CopyInline(s, d, n);
+}
+
+void Copy(const Area& r) {
+    const uint16_t* s = r.s;
+    uint16_t* d = r.d;
+    if (r.w >= 128) {
+        for (int j = 0; j < r.h; ++j, s += r.sPitch, d += r.dPitch) {
+            std::memcpy(d, s, static_cast<size_t>(r.w) * 2);
+        }
+        return;
+    }
+    for (int j = 0; j < r.h; ++j, s += r.sPitch, d += r.dPitch) {
+        CopyInline(s, d, r.w);
+    }
+}
+
+void Key(const Area& r, uint16_t key) {
+#if ZARNOTH_BLIT_X86
+    if (current == Isa::Avx2) {
+        return KeyAvx2(r, key);
+    }
+    if (current == Isa::Sse2) {
+        return KeySse2(r, key);
+    }
+#endif
+    KeyPlain(r, key);
+}
+
+void Blend(const Area& r, int a) {
+#if ZARNOTH_BLIT_X86
+    if (current == Isa::Avx2) {
+        return BlendAvx2(r, a);
+    }
+    if (current == Isa::Sse2) {
+        return BlendSse2(r, a);
+    }
+#endif
+    BlendPlain(r, a);
+}
+
+void KeyBlend(const Area& r, uint16_t key, int a) {
+#if ZARNOTH_BLIT_X86
+    if (current == Isa::Avx2) {
+        return KeyBlendAvx2(r, key, a);
+    }
+    if (current == Isa::Sse2) {
+        return KeyBlendSse2(r, key, a);
+    }
+#endif
+    KeyBlendPlain(r, key, a);
+}
 
 }  // namespace blit

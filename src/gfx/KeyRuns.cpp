@@ -29,17 +29,13 @@ void KeyRunTable::Build(const Surface& surface, uint16_t keyPixel) {
         }
     }
     rowStart[h] = static_cast<uint32_t>(runs.size());
+    opaque = runs.size() == static_cast<size_t>(h) &&
+             std::all_of(runs.begin(), runs.end(), [w](const KeyRun& r) { return r.length == w; });
 }
 
-uint32_t KeyRunTable::FirstRunEndingAfter(int y, int x) const {
-    uint32_t first = rowStart[y];
-    uint32_t last = rowStart[y + 1];
-    // Most rows hold a run or two: look at the first before searching.
-    if (first == last || runs[first].x + runs[first].length > x) {
-        return first;
-    }
+uint32_t KeyRunTable::Search(int y, int x) const {
     auto it =
-        std::upper_bound(runs.begin() + first, runs.begin() + last, x,
+        std::upper_bound(runs.begin() + rowStart[y], runs.begin() + rowStart[y + 1], x,
                          [](int value, const KeyRun& run) { return value < run.x + run.length; });
     return static_cast<uint32_t>(it - runs.begin());
 }

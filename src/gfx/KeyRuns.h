@@ -19,12 +19,23 @@ struct KeyRun {
 // row's runs in left-to-right order.
 struct KeyRunTable {
     uint16_t key = 0;
+    bool opaque = false;             // no pixel equals the key
     std::vector<uint32_t> rowStart;  // height + 1 entries into runs
     std::vector<KeyRun> runs;
 
     void Build(const Surface& surface, uint16_t key);
-    // The index of the first run of row y that ends after x.
-    uint32_t FirstRunEndingAfter(int y, int x) const;
+    // The index of the first run of row y that ends after x. Most rows hold
+    // a run or two: the first is looked at before searching.
+    uint32_t FirstRunEndingAfter(int y, int x) const {
+        uint32_t first = rowStart[y];
+        if (first == rowStart[y + 1] || runs[first].x + runs[first].length > x) {
+            return first;
+        }
+        return Search(y, x);
+    }
+
+private:
+    uint32_t Search(int y, int x) const;
 };
 
 // The few tables a surface keeps (sprite sheets use one key, a font sheet

@@ -132,7 +132,7 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 
 # There is no window manager here to give the window the focus on map.
 xdotool mousemove --window "$wid" 360 480
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 
 if [ "$mode" = probe ]; then
     expect_said "shown 720x960"
@@ -172,11 +172,7 @@ else
 fi
 
 # --- second start: asks the first to come to the front, ends with 0 ----
-if command -v timeout >/dev/null 2>&1; then
-    timeout 20 "$program" >"$work/second.out" 2>&1
-else
-    "$program" >"$work/second.out" 2>&1
-fi
+timeout 20 "$program" >"$work/second.out" 2>&1
 code=$?
 [ "$code" -eq 0 ] || { cat "$work/second.out"; fail "the second start ended with $code"; }
 running || fail "the first instance ended when the second started"

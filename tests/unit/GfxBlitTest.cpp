@@ -104,45 +104,69 @@ TEST(GfxBlitTest, BlendArithmetic) {
     }
 }
 
-// The row loops give the reference's bits for every opacity and for row
-// lengths that leave every possible tail.
-TEST(GfxBlitTest, FastRowLoopsMatchThePlainOnes) {
+// Every form of the pixel loops (plain, SSE2, AVX2, as far as the processor
+// goes) gives the reference's bits for every opacity, for widths that leave
+// every possible tail, and for rows running either way through memory.
+TEST(GfxBlitTest, PixelLoopsMatchTheReference) {
     std::mt19937 rng(11);
     const uint16_t key = 0xF81F;
-    for (int a = 0; a <= 64; ++a) {
-        for (int n = 0; n <= 41; ++n) {
-            std::vector<uint16_t> s(n), d(n);
-            for (int i = 0; i < n; ++i) {
-                s[i] = rng() % 4 == 0 ? key : static_cast<uint16_t>(rng());
-                d[i] = static_cast<uint16_t>(rng());
-            }
-            std::vector<uint16_t> fast = d, plain = d;
-            for (int i = 0; i < n; ++i) {
-                plain[i] = BlendByTheBook(s[i], d[i], a);
-            }
-            blit::BlendRow(s.data(), fast.data(), n, a);
-            ASSERT_EQ(fast, plain) << "blend a=" << a << " n=" << n;
-
-            fast = d;
-            plain = d;
-            for (int i = 0; i < n; ++i) {
-                if (s[i] != key) {
-                    plain[i] = BlendByTheBook(s[i], d[i], a);
+    std::vector<blit::Isa> forms = {blit::Isa::Plain};
+    if (blit::BestIsa() >= blit::Isa::Sse2) {
+        forms.push_back(blit::Isa::Sse2);
+    }
+    if (blit::BestIsa() >= blit::Isa::Avx2) {
+        forms.push_back(blit::Isa::Avx2);
+    }
+    const int h = 3;
+    for (blit::Isa form : forms) {
+        blit::Isa previous = blit::UseIsa(form);
+        for (int a = 0; a <= 64; ++a) {
+            for (int w = 0; w <= 41; ++w) {
+                SCOPED_TRACE(testing::Message()
+                             << "form " << static_cast<int>(form) << " a=" << a << " w=" << w);
+                std::vector<uint16_t> s(static_cast<size_t>(w) * h), d(s.size());
+                for (size_t i = 0; i < s.size(); ++i) {
+                    s[i] = rng() % 4 == 0 ? key : static_cast<uint16_t>(rng());
+                    d[i] = static_cast<uint16_t>(rng());
+                }
+                // The source walks up through memory, the target down.
+                auto area = [&](std::vector<uint16_t>* target) {
+                    return blit::Area{
+                        s.data() + static_cast<ptrdiff_t>(h - 1) * w, -w, target->data(), w, w, h};
+                };
+                auto sourceAt = [&](size_t i) { return s[(h - 1 - i / w) * w + i % w]; };
+                struct Kind {
+                    const char* name;
+                    bool keyed, blended;
+                } kinds[] = {{"copy", false, false},
+                             {"key", true, false},
+                             {"blend", false, true},
+                             {"key blend", true, true}};
+                for (const Kind& k : kinds) {
+                    if (k.blended && a == 0) {
+                        continue;  // never asked for: a blit with opacity 0 draws nothing
+                    }
+                    std::vector<uint16_t> fast = d, plain = d;
+                    for (size_t i = 0; i < d.size(); ++i) {
+                        uint16_t sp = w > 0 ? sourceAt(i) : 0;
+                        if (!k.keyed || sp != key) {
+                            plain[i] = k.blended ? BlendByTheBook(sp, d[i], a) : sp;
+                        }
+                    }
+                    if (k.keyed && k.blended) {
+                        blit::KeyBlend(area(&fast), key, a);
+                    } else if (k.keyed) {
+                        blit::Key(area(&fast), key);
+                    } else if (k.blended) {
+                        blit::Blend(area(&fast), a);
+                    } else {
+                        blit::Copy(area(&fast));
+                    }
+                    ASSERT_EQ(fast, plain) << k.name;
                 }
             }
-            blit::KeyBlendRow(s.data(), fast.data(), n, key, a);
-            ASSERT_EQ(fast, plain) << "key blend a=" << a << " n=" << n;
-
-            fast = d;
-            plain = d;
-            for (int i = 0; i < n; ++i) {
-                if (s[i] != key) {
-                    plain[i] = s[i];
-                }
-            }
-            blit::KeyRow(s.data(), fast.data(), n, key);
-            ASSERT_EQ(fast, plain) << "key n=" << n;
         }
+        blit::UseIsa(previous);
     }
 }
 
@@ -225,7 +249,6 @@ TEST(GfxBlitTest, CornerBlitDrawsOnlyTheTopLeftPart) {
 TEST(GfxBlitTest, OpacityIsTruncatedToSixtyFourths) {
     Surface source, target;
     ASSERT_TRUE(source.Create(4, 4));
-    FillAll(nullptr, 0);
     source.CreateGC();
     FillAll(source.GetGC(), 0xFFFFFF);
     struct Case {
@@ -277,15 +300,18 @@ TEST(GfxBlitTest, RandomBlitsMatchTheReference) {
     const Color key = 0xFF00FF;
     for (int round = 0; round < 300; ++round) {
         Surface source, target, expected;
-        int w = 1 + static_cast<int>(rng() % 70), h = 1 + static_cast<int>(rng() % 40);
-        Random(&source, w, h, &rng, key.ToPixel(), static_cast<int>(rng() % 101));
-        Random(&target, 64, 48, &rng, key.ToPixel(), 10);
+        // Narrow and wide sources: the keyed copy takes a different way
+        // from 64 pixels on.
+        int w = 1 + static_cast<int>(rng() % 150), h = 1 + static_cast<int>(rng() % 40);
+        int share = static_cast<int>(rng() % 3) == 0 ? 0 : static_cast<int>(rng() % 101);
+        Random(&source, w, h, &rng, key.ToPixel(), share);
+        Random(&target, 160, 48, &rng, key.ToPixel(), 10);
         CopyInto(target, &expected);
         const Mode& m = kModes[rng() % std::size(kModes)];
         float alpha = static_cast<float>(rng() % 70) / 64.0f;
         int sx = static_cast<int>(rng() % (w + 4)) - 2, sy = static_cast<int>(rng() % (h + 4)) - 2;
         int sw = static_cast<int>(rng() % (w + 3)), sh = static_cast<int>(rng() % (h + 3));
-        int dx = static_cast<int>(rng() % 100) - 20, dy = static_cast<int>(rng() % 80) - 20;
+        int dx = static_cast<int>(rng() % 200) - 40, dy = static_cast<int>(rng() % 80) - 20;
         // Blit the same source twice: the second time uses the cached runs.
         for (int pass = 0; pass < 2; ++pass) {
             Blit(target.GetGC(), source, sx, sy, sw, sh, dx + pass * 3, dy, m.useKey, key,
@@ -301,28 +327,28 @@ TEST(GfxBlitTest, RandomBlitsMatchTheReference) {
 // source must make the next blit see the new pixels.
 TEST(GfxBlitTest, KeyedBlitsSeeChangedSources) {
     const Color key = 0x000000;
-    Bytes file = PlainBmp(4, 4, std::vector<uint16_t>(16, 0x1111));
+    const int kW = 80;  // wide enough for the cached runs
+    Bytes file = PlainBmp(kW, 4, std::vector<uint16_t>(kW * 4, 0x1111));
     struct Change {
         const char* name;
         std::function<void(Surface*)> apply;
     } changes[] = {
         {"row", [](Surface* s) { s->Row(1)[2] = 0x2222; }},
         {"pixels", [](Surface* s) { s->Pixels()[0] = 0x22; }},
-        {"fill", [](Surface* s) { FillRect(s->GetGC(), 1, 1, 2, 2, 0x00FF00); }},
-        {"outline", [](Surface* s) { DrawRect(s->GetGC(), 0, 0, 3, 3, 0xFF0000); }},
+        {"fill", [](Surface* s) { FillRect(s->GetGC(), 1, 1, 70, 2, 0x00FF00); }},
+        {"outline", [](Surface* s) { DrawRect(s->GetGC(), 0, 0, 79, 3, 0xFF0000); }},
         {"fill all", [](Surface* s) { FillAll(s->GetGC(), 0xFFFFFF); }},
         {"blit into",
          [](Surface* s) {
              Surface other;
              other.Create(2, 2);
-             FillAll(nullptr, 0);
              other.CreateGC();
              FillAll(other.GetGC(), 0x0000FF);
              Blit(s->GetGC(), other, 0, 0, 2, 2, 1, 1, 0, 0, 0, 1.0f);
          }},
         {"create",
          [](Surface* s) {
-             s->Create(4, 4);
+             s->Create(80, 4);
              s->CreateGC();
              FillAll(s->GetGC(), 0x00FFFF);
          }},
@@ -335,20 +361,20 @@ TEST(GfxBlitTest, KeyedBlitsSeeChangedSources) {
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         Surface source;
-        ASSERT_TRUE(source.Create(4, 4));
+        ASSERT_TRUE(source.Create(kW, 4));
         ASSERT_TRUE(source.CreateGC());
         FillAll(source.GetGC(), key);
         source.Row(0)[0] = 0x8888;
         Surface target;
-        ASSERT_TRUE(target.Create(4, 4));
+        ASSERT_TRUE(target.Create(kW, 4));
         ASSERT_TRUE(target.CreateGC());
-        Blit(target.GetGC(), source, 0, 0, 4, 4, 0, 0, 1, key, 0, 1.0f);
+        Blit(target.GetGC(), source, 0, 0, kW, 4, 0, 0, 1, key, 0, 1.0f);
         c.apply(&source);
         FillAll(target.GetGC(), 0x404040);
         Surface expected;
         CopyInto(target, &expected);
-        Blit(target.GetGC(), source, 0, 0, 4, 4, 0, 0, 1, key, 0, 1.0f);
-        ReferenceBlit(source, &expected, 0, 0, 4, 4, 0, 0, 1, key, 0, 1.0f);
+        Blit(target.GetGC(), source, 0, 0, kW, 4, 0, 0, 1, key, 0, 1.0f);
+        ReferenceBlit(source, &expected, 0, 0, kW, 4, 0, 0, 1, key, 0, 1.0f);
         EXPECT_EQ(PixelsOf(target), PixelsOf(expected));
     }
 }

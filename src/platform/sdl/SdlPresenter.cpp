@@ -35,12 +35,29 @@ FramePlacement PlaceFrame(int outputWidth, int outputHeight, int frameWidth, int
 
 namespace {
 
+// RGB565 splits into bytes whose widened channels never share a bit: the
+// high byte holds red and the top of green (which also supplies green's
+// repeated low bits), the low byte the rest of green and blue. So each
+// pixel is two table look-ups and an or.
+struct ByteTables {
+    uint32_t high[256];
+    uint32_t low[256];
+    constexpr ByteTables() : high(), low() {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            const uint32_t r = byte >> 3;
+            const uint32_t gTop = byte & 7;  // green bits 5..3
+            high[byte] =
+                0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((gTop << 5) | (gTop >> 1)) << 8);
+            const uint32_t gLow = byte >> 5;  // green bits 2..0
+            const uint32_t b = byte & 0x1F;
+            low[byte] = ((gLow << 2) << 8) | ((b << 3) | (b >> 2));
+        }
+    }
+};
+constexpr ByteTables kTables;
+
 inline uint32_t ToXrgb(uint32_t pixel) {
-    const uint32_t r = pixel >> 11;
-    const uint32_t g = (pixel >> 5) & 0x3F;
-    const uint32_t b = pixel & 0x1F;
-    return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
-           ((b << 3) | (b >> 2));
+    return kTables.high[pixel >> 8] | kTables.low[pixel & 0xFF];
 }
 
 template <int kScale>

@@ -155,6 +155,7 @@ Window CreateGameWindow(const char*, const char* title, int width, int height, W
         return nullptr;
     }
     SDL_SetWindowMinimumSize(sdlWindow, sdl::kFrameWidth, sdl::kFrameHeight);
+    SDL_StopTextInput();  // the game reads keys only; no input method pops up
     system.window = std::make_unique<WindowImpl>();
     system.window->sdlWindow = sdlWindow;
     system.window->proc = proc;
