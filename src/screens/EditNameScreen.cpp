@@ -183,8 +183,7 @@ void EditNameScreen::DrawKeyboard() {
             label = String(keyboard::CharacterOf(i));
         }
         const int bottom = y + cellHeight + 1;
-        game.display.FillRect(left, y, right, bottom,
-                              i == selection ? kSelectedFill : kCellFill);
+        game.display.FillRect(left, y, right, bottom, i == selection ? kSelectedFill : kCellFill);
         game.display.DrawRect(left, y, right, bottom, kCellOutline);
         game.font.DrawText(target, left + 4, y - 2, label);
     }

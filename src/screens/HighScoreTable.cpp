@@ -53,10 +53,9 @@ void HighScoreTable::ReadFrom(InStream& in) {
     }
     if (damaged) {
         // Filled-in defaults may fall between the scores that were read.
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const HighScoreEntry& a, const HighScoreEntry& b) {
-                             return a.score < b.score;
-                         });
+        std::stable_sort(
+            entries.begin(), entries.end(),
+            [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.score < b.score; });
     }
 }
 
@@ -97,8 +96,9 @@ void HighScoreTable::Insert(int32_t score, const String& name) {
         return;
     }
     entries.erase(entries.begin());
-    auto place = std::find_if(entries.begin(), entries.end(),
-                              [score](const HighScoreEntry& entry) { return entry.score >= score; });
+    auto place = std::find_if(entries.begin(), entries.end(), [score](const HighScoreEntry& entry) {
+        return entry.score >= score;
+    });
     HighScoreEntry entry;
     entry.score = score;
     entry.name = name;
@@ -109,8 +109,7 @@ String HighScoreTable::Text() const {
     String text = "High Scores\r\n\r\n";
     text = text + "Level " + String(1, 10) + " :\r\n\r\n";
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        text = text + it->name + "\r\n" + "Score :" + "     " + String(it->score, 10) +
-               "\r\n\r\n";
+        text = text + it->name + "\r\n" + "Score :" + "     " + String(it->score, 10) + "\r\n\r\n";
     }
     text.Append("\r\n");
     return text;

@@ -24,8 +24,8 @@ public:
     void Progress(float fraction) override;
 
     // Plain fields.
-    BitmapRef logo;   // on the context's bitmap cache
-    int loaded = 0;   // the collection load has been run
+    BitmapRef logo;  // on the context's bitmap cache
+    int loaded = 0;  // the collection load has been run
 
 private:
     void ReadSoundSetting();

@@ -145,15 +145,15 @@ bool Menu::Update(float elapsed, const MenuInput& input) {
 
     switch (state) {
         case MenuOpening:
-            if (stateTime > std::max(DurationOf(look.openingNormal),
-                                     DurationOf(look.openingSelected))) {
+            if (stateTime >
+                std::max(DurationOf(look.openingNormal), DurationOf(look.openingSelected))) {
                 state = MenuOpen;
                 stateTime = 0.0f;
             }
             break;
         case MenuClosing:
-            if (stateTime > std::max(DurationOf(look.closingNormal),
-                                     DurationOf(look.closingSelected))) {
+            if (stateTime >
+                std::max(DurationOf(look.closingNormal), DurationOf(look.closingSelected))) {
                 state = MenuClosed;
                 stateTime = 0.0f;
             }

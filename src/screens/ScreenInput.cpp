@@ -20,8 +20,8 @@ MenuInput TakeMenuInput(InputState& input) {
     events.right = Take(&input.released[KeyRight]);
     input.released[KeyB] = 0;
     events.tap = Take(&input.stylusDown);
-    events.tapPoint = Vec2(static_cast<float>(input.stylusDownPos.x),
-                           static_cast<float>(input.stylusDownPos.y));
+    events.tapPoint =
+        Vec2(static_cast<float>(input.stylusDownPos.x), static_cast<float>(input.stylusDownPos.y));
     return events;
 }
 
