@@ -20,5 +20,12 @@ bool AppContext::Render() {
     if (current == nullptr || ChangePending()) {
         return true;
     }
-    return StateManager::Render();
+    if (!display.Clear()) {
+        return false;
+    }
+    if (!StateManager::Render()) {
+        return false;
+    }
+    display.Present();
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include "app/InputState.h"
 #include "font/BitmapFont.h"
+#include "gfx/Gf2D.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/SpriteCollection.h"
 #include "state/StateManager.h"
@@ -31,6 +32,8 @@ public:
     // pictures hold bitmaps from `bitmaps`, which is destroyed first: the
     // pictures do not touch the cache when destroyed.
     SpriteCollection sprites;
+    // The back buffer every screen draws into, and its presentation.
+    Gf2D display;
     InputState input;
     // "DATA\FONT.BMP" (key black) and "DATA\FONTBLACK.BMP" (key white).
     BitmapFont font;
