@@ -430,7 +430,7 @@ private:
         if (o.present == 0) return Fail("an absent object is written 'none'");
         std::string name;
         if (!String(&name)) return false;
-        o.name = name.c_str();
+        o.name = String8(name);
         objects.push_back(o);
         return Statements(Scope::Object) && ExpectWord("end");
     }

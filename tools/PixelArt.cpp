@@ -43,6 +43,7 @@ bool ParsePixText(const std::string& text, const std::string& fileName,
     enum { Outside, Palette, Grid } mode = Outside;
     std::string name;
     std::vector<std::string> rows;
+    std::vector<int> rowLines;
     auto fail = [&](const std::string& m) {
         *error = fileName + ":" + std::to_string(lineNo) + ": " + m;
         return false;
@@ -52,6 +53,7 @@ bool ParsePixText(const std::string& text, const std::string& fileName,
         Image img(int(rows[0].size()), int(rows.size()), 0);
         for (size_t y = 0; y < rows.size(); ++y) {
             if (rows[y].size() != rows[0].size()) {
+                lineNo = rowLines[y];
                 return fail("row " + std::to_string(y + 1) + " of " + name + " has " +
                             std::to_string(rows[y].size()) + " columns, not " +
                             std::to_string(rows[0].size()));
@@ -59,6 +61,7 @@ bool ParsePixText(const std::string& text, const std::string& fileName,
             for (size_t x = 0; x < rows[y].size(); ++x) {
                 auto it = palette.find(rows[y][x]);
                 if (it == palette.end()) {
+                    lineNo = rowLines[y];
                     return fail(std::string("colour '") + rows[y][x] + "' of " + name + " is not in the palette");
                 }
                 img.At(int(x), int(y)) = it->second;
@@ -66,6 +69,7 @@ bool ParsePixText(const std::string& text, const std::string& fileName,
         }
         out->push_back({name, img});
         rows.clear();
+        rowLines.clear();
         return true;
     };
     while (std::getline(in, raw)) {
@@ -79,6 +83,7 @@ bool ParsePixText(const std::string& text, const std::string& fileName,
             }
             if (line.empty()) return fail("empty row inside a grid (end it with 'end')");
             rows.push_back(line);
+            rowLines.push_back(lineNo);
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
