@@ -9,6 +9,9 @@
 #include "util/System.h"
 
 GameApp::~GameApp() {
+    if (GameContext* game = Game()) {
+        game->sounds[SoundMenu].Stop();
+    }
     DestroyContext();
 }
 
@@ -55,5 +58,20 @@ bool GameApp::LoadSounds() {
         return false;
     }
     game->menuMusicPending = 1;
+    // Loading order; a sound that fails to load stays silent.
+    struct SoundFile {
+        SoundSlot slot;
+        const char* path;
+    };
+    static const SoundFile kFiles[] = {
+        {SoundMenu, "Data\\Menu.wav"},           {SoundStage, "Data\\music1.wav"},
+        {SoundStageClear, "Data\\Clear.wav"},    {SoundGameOver, "Data\\Over.wav"},
+        {SoundExplosion, "Data\\Explosion.wav"}, {SoundDamage, "Data\\Damage1.wav"},
+        {SoundPickup, "Data\\Recive.wav"},
+    };
+    const String folder = GetAppDir();
+    for (const SoundFile& file : kFiles) {
+        game->sounds[file.slot].LoadWave(folder + file.path);
+    }
     return true;
 }

@@ -4,8 +4,22 @@
 #pragma once
 
 #include "app/AppContext.h"
+#include "sound/SoundPlayer.h"
 #include "util/Geometry.h"
 #include "util/String.h"
+
+// The context's sound slots, in the order the context holds them.
+enum SoundSlot : int {
+    SoundMenu = 0,        // "Data\Menu.wav", the menu music
+    SoundStage = 1,       // "Data\music1.wav", the stage music
+    SoundGameOver = 2,    // "Data\Over.wav"
+    SoundStageClear = 3,  // "Data\Clear.wav"
+    SoundExplosion = 4,   // "Data\Explosion.wav"
+    SoundDamage = 5,      // "Data\Damage1.wav"
+    SoundPickup = 6,      // "Data\Recive.wav"
+};
+
+constexpr int kSoundSlotCount = 7;
 
 class GameContext : public AppContext {
 public:
@@ -29,4 +43,6 @@ public:
     String playerName;
     // 1: the main menu starts the menu music on its next Enter.
     int menuMusicPending = 0;
+    // Indexed by SoundSlot; a slot whose file failed to load stays silent.
+    SoundPlayer sounds[kSoundSlotCount];
 };

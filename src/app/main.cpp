@@ -1,2 +1,6 @@
 // Program entry of the SDL build.
-int main() { return 0; }
+#include "app/Program.h"
+
+int main() {
+    return GameMain();
+}
