@@ -13,9 +13,7 @@ struct StageData {
     static StageData FromDesc(const StageDesc& desc);
 
     // The enemy that index names, or -1 when it names none of the stage's.
-    int32_t EnemyAt(int32_t index) const {
-        return index >= 0 && index < enemyCount ? index : -1;
-    }
+    int32_t EnemyAt(int32_t index) const { return index >= 0 && index < enemyCount ? index : -1; }
     // Leader of enemy j: an enemy index, or -1 for none.
     int32_t LeaderOf(int j) const { return EnemyAt(leaderIndices[j]); }
     // The boss's enemy index, or -1 when the stage has none (it never clears).

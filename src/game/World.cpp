@@ -254,8 +254,8 @@ void World::StepSchedule(StageData& stage) {
         ++stage.checkpointCursor;
     }
     if (stage.checkpointCursor < checkpointCount) {
-        const EnemyShip& waitFor =
-            enemies[static_cast<size_t>(stage.checkpoints[static_cast<size_t>(stage.checkpointCursor)])];
+        const EnemyShip& waitFor = enemies[static_cast<size_t>(
+            stage.checkpoints[static_cast<size_t>(stage.checkpointCursor)])];
         if ((waitFor.active != 1 || waitFor.dying) && phaseClock > kScheduleStepSeconds) {
             phaseClock = 0.0f;
             ++scheduleTick;

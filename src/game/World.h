@@ -48,9 +48,9 @@ constexpr int32_t kMaxLivesFromScore = 9;
 
 struct Explosion {
     int32_t active = 0;
-    int32_t kind = 0;     // animation of the explosion sprite
-    float clock = 0.0f;   // seconds
-    float x = 0.0f;       // screen units
+    int32_t kind = 0;    // animation of the explosion sprite
+    float clock = 0.0f;  // seconds
+    float x = 0.0f;      // screen units
     float y = 0.0f;
 };
 
@@ -123,13 +123,13 @@ public:
     const SpriteCollection& Sprites() const;
 
     Explosion explosions[kExplosionCount];
-    GameContext* context = nullptr;             // not owned
-    SoundPlayer* explosionSound = nullptr;      // not owned; null when sound is off
-    SoundPlayer* damageSound = nullptr;         // not owned; may be null
-    SoundPlayer* pickupSound = nullptr;         // not owned; may be null
-    float phaseClock = 0.0f;  // seconds in the current phase step
-    float bombClock = 0.0f;   // seconds since the bomb went off
-    int32_t stageNumber = 0;  // 1-based stage being played; 0 before the first
+    GameContext* context = nullptr;         // not owned
+    SoundPlayer* explosionSound = nullptr;  // not owned; null when sound is off
+    SoundPlayer* damageSound = nullptr;     // not owned; may be null
+    SoundPlayer* pickupSound = nullptr;     // not owned; may be null
+    float phaseClock = 0.0f;                // seconds in the current phase step
+    float bombClock = 0.0f;                 // seconds since the bomb went off
+    int32_t stageNumber = 0;                // 1-based stage being played; 0 before the first
     int32_t stageCount = 1;
     int32_t scheduleTick = 0;  // enemy release counter of the current stage
     int32_t lives = 3;         // spare ships

@@ -61,8 +61,8 @@ void World::PlayerBullets(float dt) {
                     break;
                 case 7:
                     SpawnExplosion(kExplosionBeam,
-                                   bullet.x + static_cast<float>(bullet.width) * kUnitsPerPixelX *
-                                                  0.5f -
+                                   bullet.x +
+                                       static_cast<float>(bullet.width) * kUnitsPerPixelX * 0.5f -
                                        0.05f,
                                    bullet.y);
                     break;

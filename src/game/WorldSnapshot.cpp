@@ -30,14 +30,13 @@ bool LoadItem(InStream& in, Item* item) {
     return ReadInt32(in, &ignored) && ReadInt32(in, &item->spriteIndex) &&
            ReadInt32(in, &item->animationIndex) && ReadFloat(in, &item->animationClock) &&
            ReadInt32(in, &item->up) && ReadInt32(in, &item->down) && ReadInt32(in, &item->left) &&
-           ReadInt32(in, &item->right) && ReadInt32(in, &item->active) &&
-           ReadInt32(in, &ignored) && ReadFloat(in, &item->x) && ReadFloat(in, &item->y) &&
-           ReadFloat(in, &item->targetX) && ReadFloat(in, &item->targetY) &&
-           ReadFloat(in, &item->ySpeed) && ReadFloat(in, &item->xSpeed) &&
-           ReadInt32(in, &item->width) && ReadInt32(in, &item->height) &&
-           ReadFloat(in, &item->yBonusSpeed) && ReadFloat(in, &item->xBonusSpeed) &&
-           ReadInt32(in, &item->itemType) && ReadFloat(in, &item->typeClock) &&
-           ReadInt32(in, &item->spare);
+           ReadInt32(in, &item->right) && ReadInt32(in, &item->active) && ReadInt32(in, &ignored) &&
+           ReadFloat(in, &item->x) && ReadFloat(in, &item->y) && ReadFloat(in, &item->targetX) &&
+           ReadFloat(in, &item->targetY) && ReadFloat(in, &item->ySpeed) &&
+           ReadFloat(in, &item->xSpeed) && ReadInt32(in, &item->width) &&
+           ReadInt32(in, &item->height) && ReadFloat(in, &item->yBonusSpeed) &&
+           ReadFloat(in, &item->xBonusSpeed) && ReadInt32(in, &item->itemType) &&
+           ReadFloat(in, &item->typeClock) && ReadInt32(in, &item->spare);
 }
 
 bool SaveExplosion(OutStream& out, const Explosion& e) {
@@ -102,9 +101,9 @@ bool World::LoadSnapshot(InStream& in) {
     int32_t newPhase = 0;
     if (!(ReadFloat(in, &newPhaseClock) && ReadFloat(in, &newBombClock) &&
           ReadInt32(in, &newStageNumber) && ReadInt32(in, &newStageCount) &&
-          ReadInt32(in, &newScheduleTick) && ReadInt32(in, &newLives) &&
-          ReadInt32(in, &newScore) && ReadInt32(in, &newBombActive) &&
-          ReadInt32(in, &newExtraLifePoints) && ReadInt32(in, &newPhase))) {
+          ReadInt32(in, &newScheduleTick) && ReadInt32(in, &newLives) && ReadInt32(in, &newScore) &&
+          ReadInt32(in, &newBombActive) && ReadInt32(in, &newExtraLifePoints) &&
+          ReadInt32(in, &newPhase))) {
         return false;
     }
     if (newStageCount != StageCount() || newStageNumber < 0 || newStageNumber > newStageCount ||
@@ -184,8 +183,8 @@ void World::RelinkAfterLoad() {
     for (int j = 0; j < EnemyCount(); ++j) {
         EnemyShip& enemy = enemies[static_cast<size_t>(j)];
         const int32_t leader = stage != nullptr ? stage->LeaderOf(j) : -1;
-        enemy.leader = leader >= 0 && leader < EnemyCount() ? &enemies[static_cast<size_t>(leader)]
-                                                            : nullptr;
+        enemy.leader =
+            leader >= 0 && leader < EnemyCount() ? &enemies[static_cast<size_t>(leader)] : nullptr;
         const EnemyShip* source =
             stage != nullptr ? Template(stage->templateIndices[static_cast<size_t>(j)]) : nullptr;
         if (source != nullptr) {

@@ -14,7 +14,9 @@
 
 namespace {
 
-const SpriteCollection& Sprites() { return WorldTestContext()->sprites; }
+const SpriteCollection& Sprites() {
+    return WorldTestContext()->sprites;
+}
 
 // Enemy sizes in screen units.
 constexpr float kW = kTestEnemyWidth / 240.0f;
@@ -202,8 +204,8 @@ TEST(EnemyPatternTest, DivesAndChases) {
         {"3: lined up within 10 pixels it fires", 3,
          [](Scene& s) {
              s.enemy.movementStep = 1;
-             s.enemy.x = 0.5f;                        // pixel centre 120 + 10
-             s.player.x = (130.0f - 8 + 10.5f) / 240.0f;  // pixel centre 140
+             s.enemy.x = 0.5f;                                              // pixel centre 120 + 10
+             s.player.x = (130.0f - kTestPlayerSize / 2 + 10.5f) / 240.0f;  // pixel centre 140
              s.enemy.gunTimer = s.enemy.fireInterval;
          },
          [](const Scene& s) {
@@ -215,7 +217,7 @@ TEST(EnemyPatternTest, DivesAndChases) {
          [](Scene& s) {
              s.enemy.movementStep = 1;
              s.enemy.x = 0.5f;
-             s.player.x = (130.0f - 8 + 11.5f) / 240.0f;  // pixel centre 141
+             s.player.x = (130.0f - kTestPlayerSize / 2 + 11.5f) / 240.0f;  // pixel centre 141
              s.enemy.gunTimer = s.enemy.fireInterval;
          },
          [](const Scene& s) {
@@ -229,8 +231,7 @@ TEST(EnemyPatternTest, DivesAndChases) {
              s.player.animationState = kShipEntering;
          },
          [](const Scene& s) { EXPECT_TRUE(s.Flags(0, 0, 1, 0)); }},
-        {"4: step 0 ends below a centre of 0.3", 4,
-         [](Scene& s) { s.CentreAt(0.5f, 0.31f); },
+        {"4: step 0 ends below a centre of 0.3", 4, [](Scene& s) { s.CentreAt(0.5f, 0.31f); },
          [](const Scene& s) {
              EXPECT_TRUE(s.Flags(0, 0, 0, 0));
              EXPECT_EQ(s.enemy.movementStep, 1);
@@ -376,8 +377,8 @@ TEST(EnemyPatternTest, Bosses) {
          [](Scene& s) {
              s.enemy.hitPoints = 100;
              s.enemy.movementStep = 1;
-             s.enemy.x = 0.5f;                          // pixel centre 130
-             s.player.x = (130.0f - 8 + 4.5f) / 240.0f;  // pixel centre 134
+             s.enemy.x = 0.5f;                                             // pixel centre 130
+             s.player.x = (130.0f - kTestPlayerSize / 2 + 4.5f) / 240.0f;  // pixel centre 134
          },
          [](const Scene& s) { EXPECT_EQ(s.enemy.movementStep, 3); }},
         {"6 angry: 5 pixels off it sweeps on", 6,
@@ -385,7 +386,7 @@ TEST(EnemyPatternTest, Bosses) {
              s.enemy.hitPoints = 100;
              s.enemy.movementStep = 1;
              s.enemy.x = 0.5f;
-             s.player.x = (130.0f - 8 + 5.5f) / 240.0f;  // pixel centre 135
+             s.player.x = (130.0f - kTestPlayerSize / 2 + 5.5f) / 240.0f;  // pixel centre 135
          },
          [](const Scene& s) {
              EXPECT_EQ(s.enemy.movementStep, 1);
@@ -508,8 +509,7 @@ TEST(EnemyPatternTest, WaypointsBrakesTurnsAndFollowers) {
              EXPECT_TRUE(s.Flags(0, 0, 0, 0));
              EXPECT_NEAR(s.enemy.yBonusSpeed, 0.2f - 0.3035f, 1e-6f);
          }},
-        {"9: step 4 falls faster each frame", 9,
-         [](Scene& s) { s.enemy.movementStep = 4; },
+        {"9: step 4 falls faster each frame", 9, [](Scene& s) { s.enemy.movementStep = 4; },
          [](const Scene& s) {
              EXPECT_TRUE(s.Flags(0, 1, 0, 0));
              EXPECT_FLOAT_EQ(s.enemy.yBonusSpeed, 0.005f);
@@ -567,6 +567,21 @@ TEST(EnemyPatternTest, WaypointComesFromTwoDrawsAndIsKeptOnScreen) {
             x *= 2.0f;
         }
         EXPECT_FLOAT_EQ(scene.enemy.targetX, x);
+    }
+    // Near the left edge the waypoint is doubled.
+    for (unsigned seed = 0;; ++seed) {
+        SeedRandom(seed);
+        const float wx = static_cast<float>(Random() % 100) * 0.01f;
+        if (wx > 0.005f && wx < 0.04f) {
+            Scene scene;
+            scene.enemy.movementPattern = 7;
+            scene.enemy.movementStep = 1;
+            scene.enemy.x = 0.5f;
+            SeedRandom(seed);
+            RunMovementPattern(scene.enemy, 0.01f, scene.player);
+            EXPECT_FLOAT_EQ(scene.enemy.targetX, wx * 2.0f);
+            break;
+        }
     }
     // A waypoint under the enemy's right half moves to its right edge.
     Scene scene;

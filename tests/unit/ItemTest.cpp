@@ -24,9 +24,9 @@ TEST(ItemTest, TypeFromTheDrawnNumber) {
     struct Case {
         int32_t r, type;
     };
-    const Case cases[] = {{0, 0},   {4, 0},   {5, 1},   {9, 1},   {10, 2},  {14, 2},
-                          {15, 3},  {40, 3},  {41, 4},  {107, 4}, {108, 5}, {113, 5},
-                          {114, 6}, {115, -1}, {-1, -1}};
+    const Case cases[] = {{0, 0},   {4, 0},   {5, 1},   {9, 1},    {10, 2},
+                          {14, 2},  {15, 3},  {40, 3},  {41, 4},   {107, 4},
+                          {108, 5}, {113, 5}, {114, 6}, {115, -1}, {-1, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(ItemTypeFromDraw(c.r), c.type) << c.r;
     }
@@ -145,6 +145,9 @@ TEST(ItemTest, ItemsBounceOffTheScreenEdges) {
     const Case cases[] = {
         {"drifts up left", 0.5f, 0.5f, 1, 0, 1, 0, 1, 0, 1, 0, 0.4f, 0.4f},
         {"drifts down right", 0.5f, 0.5f, 0, 1, 0, 1, 0, 1, 0, 1, 0.6f, 0.6f},
+        // The left test adds the step, so a capsule just inside the edge
+        // goes on a little past it before it turns.
+        {"just inside the left edge", 0.05f, 0.5f, 1, 0, 0, 1, 1, 0, 0, 1, -0.05f, 0.6f},
         {"turns at the left edge", -0.2f, 0.5f, 1, 0, 0, 1, 0, 1, 0, 1, -0.1f, 0.6f},
         {"turns at the right edge", 0.85f, 0.5f, 0, 1, 0, 1, 1, 0, 0, 1, 0.85f, 0.6f},
         {"turns at the top", 0.5f, -0.2f, 0, 1, 1, 0, 0, 1, 0, 1, 0.6f, -0.1f},
@@ -179,9 +182,9 @@ TEST(ItemTest, WeaponLines) {
         int32_t line, from, to;
     };
     const Case cases[] = {
-        {0, 0, 1},  {0, 1, 16},  {0, 16, 17}, {0, 17, 17}, {0, 5, 1},   {0, 14, 1},
-        {1, 0, 5},  {1, 5, 3},   {1, 3, 4},   {1, 4, 18},  {1, 18, 18}, {1, 16, 5},
-        {2, 0, 6},  {2, 6, 19},  {2, 19, 21}, {2, 21, 7},  {2, 7, 7},   {2, 1, 6},
+        {0, 0, 1}, {0, 1, 16}, {0, 16, 17}, {0, 17, 17}, {0, 5, 1},   {0, 14, 1},
+        {1, 0, 5}, {1, 5, 3},  {1, 3, 4},   {1, 4, 18},  {1, 18, 18}, {1, 16, 5},
+        {2, 0, 6}, {2, 6, 19}, {2, 19, 21}, {2, 21, 7},  {2, 7, 7},   {2, 1, 6},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NextWeapon(c.line, c.from), c.to) << c.line << ": " << c.from;
@@ -269,11 +272,11 @@ TEST(ItemTest, NoPickupWhileDyingOrApart) {
     item.active = 1;
     item.itemType = kItemBomb;
     item.ySpeed = item.xSpeed = 0.0f;
-    item.x = 0.5f + 16.0f / 240.0f;  // just right of the ship's last column
+    item.x = 0.5f + kTestPlayerSize / 240.0f;  // just right of the ship's last column
     item.y = 0.5f;
     world.Update(0.01f);
     EXPECT_EQ(item.active, 1);
-    item.x = 0.5f + 15.0f / 240.0f;  // on its last column: the test is inclusive
+    item.x = 0.5f + (kTestPlayerSize - 1) / 240.0f;  // on its last column: inclusive
     world.player.dying = 1;
     world.Update(0.01f);
     EXPECT_EQ(item.active, 1);

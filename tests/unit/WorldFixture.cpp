@@ -50,13 +50,13 @@ AnimationDesc Animation(const std::string& name, std::vector<LayerDesc> layers) 
 ObjectDesc EnemyObject(const char* name) {
     ObjectDesc object;
     object.name = name;
-    object.animations.push_back(
-        Animation("Fly", {Solid("Body", kTestEnemyWidth, kTestEnemyHeight),
-                          Solid("G1", 2, 2, 9, 14)}));
+    object.animations.push_back(Animation(
+        "Fly", {Solid("Body", kTestEnemyWidth, kTestEnemyHeight), Solid("G1", 2, 2, 9, 14)}));
     object.animations.push_back(Animation(
         "Explode",
         {Solid("Body", kTestEnemyWidth, kTestEnemyHeight, 0, 0, kTestEnemyExplosionSeconds)}));
-    object.animations.push_back(Animation("Hit", {Solid("Body", kTestEnemyWidth, kTestEnemyHeight)}));
+    object.animations.push_back(
+        Animation("Hit", {Solid("Body", kTestEnemyWidth, kTestEnemyHeight)}));
     return object;
 }
 
@@ -71,8 +71,9 @@ CollectionDesc WorldCollection() {
     player.name = "Player";
     for (int k = 0; k <= 5; ++k) {
         const float lasts = k == 4 ? kTestPlayerExplosionSeconds : 0.0f;
-        player.animations.push_back(Animation(
-            "P" + std::to_string(k), {Solid("Body", kTestPlayerSize, kTestPlayerSize, 0, 0, lasts)}));
+        player.animations.push_back(
+            Animation("P" + std::to_string(k),
+                      {Solid("Body", kTestPlayerSize, kTestPlayerSize, 0, 0, lasts)}));
     }
     desc.objects[kTestEnemySprite] = EnemyObject("Enemy");
     desc.objects[kTestCarrierSprite] = EnemyObject("Carrier");
@@ -81,9 +82,9 @@ CollectionDesc WorldCollection() {
     bullets.name = "Bullets";
     for (int k = 0; k <= 16; ++k) {
         const bool explosion = k == 9 || k == 10 || k == 16;
-        bullets.animations.push_back(Animation(
-            "B" + std::to_string(k),
-            {Solid("Shot", 4, 6, 0, 0, explosion ? kTestExplosionSeconds : 0.0f)}));
+        bullets.animations.push_back(
+            Animation("B" + std::to_string(k),
+                      {Solid("Shot", 4, 6, 0, 0, explosion ? kTestExplosionSeconds : 0.0f)}));
     }
     ObjectDesc& item = desc.objects[kItemSprite];
     item = ObjectDesc();

@@ -2,7 +2,7 @@
 // stage data built in the test, and a world started on it.
 //
 // Sprites (all pictures solid, so every pixel of a box hits):
-//   0 "Player": animations 0..5, a 16 x 16 body; animation 4 (the
+//   0 "Player": animations 0..5, a 32 x 32 body; animation 4 (the
 //     explosion) lasts 0.5 s.
 //   1 "Enemy": animations 0 (flying, with a gun layer "G1"), 1 (exploding,
 //     0.3 s) and 2 (hit flash); a 20 x 16 body.
@@ -25,7 +25,7 @@ GameContext* WorldTestContext();
 
 constexpr int32_t kTestEnemySprite = 1;
 constexpr int32_t kTestCarrierSprite = 15;
-constexpr int32_t kTestPlayerSize = 16;
+constexpr int32_t kTestPlayerSize = 32;
 constexpr int32_t kTestEnemyWidth = 20;
 constexpr int32_t kTestEnemyHeight = 16;
 constexpr int32_t kTestItemSize = 8;

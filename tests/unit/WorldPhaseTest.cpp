@@ -1,10 +1,19 @@
 // The world's phase machine: intro, play, stage clear, game over and all
 // clear; the schedule with its checkpoint enemies; the boss's end; lives,
 // score, the stage bonus and the bomb.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
+#include "game/StageWriter.h"
 #include "game/World.h"
+#include "platform/headless/Headless.h"
+#include "util/Stream.h"
+#include "util/System.h"
 
 namespace {
 
@@ -37,13 +46,40 @@ TEST(WorldPhaseTest, NoStagesEndTheIntroInAllClear) {
     EXPECT_FLOAT_EQ(world.phaseClock, 2.0f);
 }
 
-TEST(WorldPhaseTest, MissingStageFileGivesAGameWithoutStages) {
-    // The program folder of the test run has no Data\Game.stg.
+TEST(WorldPhaseTest, StageFileIsReadFromTheDataFolder) {
+    // A scratch program folder: first without the file, then with a
+    // malformed one, then with a good one.
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("world_stagefile_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Data");
+    platform::headless::SetModuleFileName((folder / "zarnoth").string());
+    const String stagePath = String((folder / "Data" / "Game.stg").string().c_str());
+
     World world;
     EXPECT_EQ(world.LoadStage(WorldTestContext()), 1);
     EXPECT_EQ(world.stageCount, 0);
     world.Update(2.0f);
     EXPECT_EQ(world.phase, kPhaseAllClear);
+
+    {
+        FileOutStream out(stagePath);
+        WriteInt32(out, 5);  // five templates promised, none there
+    }
+    EXPECT_EQ(world.LoadStage(WorldTestContext()), 1);
+    EXPECT_EQ(world.stageCount, 0);
+    EXPECT_EQ(world.TemplateCount(), 0);
+
+    ASSERT_TRUE(WriteStageFile(
+        stagePath,
+        MakeFile({QuietTemplate()}, {MakeStage({{0, 0, 0.5f}}, 0), MakeStage({{0, 0, 0.5f}}, 0)})));
+    EXPECT_EQ(world.LoadStage(WorldTestContext()), 1);
+    EXPECT_EQ(world.stageCount, 2);
+    EXPECT_EQ(world.phase, kPhaseIntro);
+    world.Update(1.6f);
+    EXPECT_EQ(world.phase, kPhasePlay);
+    EXPECT_EQ(world.EnemyCount(), 1);
+
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WorldPhaseTest, NewGameAndFirstStage) {
@@ -91,11 +127,42 @@ TEST(WorldPhaseTest, EnemyIsReleasedInTheFirstFrameAndMovesFromTheSecond) {
     EXPECT_FLOAT_EQ(enemy.y, -0.2f + 0.01f);
 }
 
+TEST(WorldPhaseTest, ReleasePicksTheFirstDirectionAtRandomForPatterns0And1) {
+    for (int32_t pattern : {0, 1, 2, 7}) {
+        for (unsigned seed = 0; seed < 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << "pattern " << pattern << " seed " << seed);
+            EnemyTemplateDesc enemy = QuietTemplate();
+            enemy.movementPattern = pattern;
+            enemy.right = 1;  // cleared by the release
+            World world;
+            StartPlaying(world, MakeFile({enemy}, {MakeStage({{0, 0, 0.5f}}, -1)}));
+            SeedRandom(seed);
+            const bool left = Random() % 2 == 0;
+            SeedRandom(seed);
+            world.Update(0.01f);
+            const EnemyShip& released = world.enemies[0];
+            ASSERT_EQ(released.entered, 1);
+            if (pattern <= 1) {
+                EXPECT_EQ(released.left, left ? 1 : 0);
+                EXPECT_EQ(released.right, left ? 0 : 1);
+            } else {
+                EXPECT_EQ(released.left + released.right, 0);
+            }
+        }
+    }
+}
+
 TEST(WorldPhaseTest, ScheduleTickAdvancesEvery038Seconds) {
     World world;
     StartPlaying(world, OneStage({{0, 1000, 0.3f}}, -1));
-    RunFrames(world, 10, 0.1f);  // 0.4 s > 0.38: one tick, clock restarts
-    EXPECT_EQ(world.scheduleTick, 2);
+    world.Update(0.25f);
+    world.Update(0.13f);  // 0.38 s: not yet
+    EXPECT_EQ(world.scheduleTick, 0);
+    world.Update(0.01f);
+    EXPECT_EQ(world.scheduleTick, 1);
+    EXPECT_EQ(world.phaseClock, 0.0f);
+    RunFrames(world, 10, 0.1f);  // ticks at 0.4 and 0.8 s
+    EXPECT_EQ(world.scheduleTick, 3);
 }
 
 TEST(WorldPhaseTest, CheckpointEnemyHoldsTheScheduleUntilItDies) {
@@ -297,11 +364,11 @@ TEST(WorldPhaseTest, KillPointsCapTheScoreAndGiveLivesUpToNine) {
         int32_t wantScore, wantExtra, wantLives;
     };
     const Case cases[] = {
-        {0, 0, 3, 15000, 15000, 15000, 3},    // exactly 15000: no life yet
-        {0, 15000, 3, 1, 1, 0, 4},            // 15001: one life, count restarts
-        {0, 14990, 9, 20, 20, 0, 9},          // never above 9 this way
-        {0, 14990, 11, 20, 20, 0, 11},        // nor taken away when above
-        {999990, 0, 3, 50, 999999, 50, 3},    // the cap
+        {0, 0, 3, 15000, 15000, 15000, 3},  // exactly 15000: no life yet
+        {0, 15000, 3, 1, 1, 0, 4},          // 15001: one life, count restarts
+        {0, 14990, 9, 20, 20, 0, 9},        // never above 9 this way
+        {0, 14990, 11, 20, 20, 0, 11},      // nor taken away when above
+        {999990, 0, 3, 50, 999999, 50, 3},  // the cap
         {999999, 0, 3, 1, 999999, 1, 3},
     };
     for (const Case& c : cases) {
@@ -351,7 +418,7 @@ TEST(WorldPhaseTest, BombDamagesEnemiesAndWipesTheirBullets) {
     world.Update(0.25f);
     EXPECT_EQ(enemy.CountLiveBullets(), 0);
     EXPECT_EQ(enemy.hitPoints, before - 17);  // trunc(0.25 * 70)
-    RunFrames(world, 5, 0.25f);  // the bomb lasts 1.5 s
+    RunFrames(world, 5, 0.25f);               // the bomb lasts 1.5 s
     EXPECT_EQ(world.bombActive, 1);
     world.Update(0.25f);
     EXPECT_EQ(world.bombActive, 0);

@@ -74,6 +74,9 @@ TEST(WorldSnapshotTest, LoadedWorldSavesTheSameBytes) {
     EXPECT_EQ(copy.stageNumber, 1);
     EXPECT_EQ(copy.phase, kPhasePlay);
     EXPECT_EQ(copy.items[1].itemType, kItemSpeed);
+    EXPECT_FLOAT_EQ(copy.items[1].typeClock, 0.7f);
+    EXPECT_FLOAT_EQ(copy.explosions[19].x, 0.9f);
+    EXPECT_FLOAT_EQ(copy.bombClock, 0.25f);
     EXPECT_EQ(copy.items[1].sprite, world.items[1].sprite);
     ASSERT_EQ(copy.EnemyCount(), 4);
     EXPECT_EQ(copy.enemies[1].leader, &copy.enemies[0]);
@@ -84,7 +87,9 @@ TEST(WorldSnapshotTest, LoadedWorldSavesTheSameBytes) {
     EXPECT_EQ(copy.player.CountLiveBullets(), world.player.CountLiveBullets());
 
     // Both go on alike.
+    SeedRandom(11);
     RunFrames(world, 30, 0.02f);
+    SeedRandom(11);
     RunFrames(copy, 30, 0.02f);
     EXPECT_EQ(Save(copy), Save(world));
 }
