@@ -214,3 +214,27 @@ TEST(BootShutDown, SendsLeaveAndReturnsTheQuitCode) {
 }
 
 }  // namespace
+
+namespace {
+
+intptr_t OtherWindowProc(platform::Window, uint32_t, uintptr_t, intptr_t) {
+    return 0;
+}
+
+TEST(BootWithoutWindow, ProgramEndsAtOnceWithNothingCreated) {
+    GameHarness game;
+    // The machine's only window is taken, so the game cannot create its own.
+    platform::Window other =
+        platform::CreateGameWindow("Other", "Other", 240, 320, &OtherWindowProc);
+    ASSERT_NE(other, nullptr);
+    bool hookRan = false;
+    EXPECT_FALSE(game.Boot([&](GameContext&) { hookRan = true; }));
+    EXPECT_FALSE(hookRan);
+    EXPECT_EQ(game.TheProgram().App(), nullptr);
+    EXPECT_FALSE(game.Running());
+    EXPECT_EQ(game.Finish(), 0);
+    EXPECT_EQ(platform::headless::FramesPresented(), 0);
+    platform::DestroyGameWindow(other);
+}
+
+}  // namespace
