@@ -4,6 +4,9 @@
 #pragma once
 
 #include "app/InputState.h"
+#include "font/BitmapFont.h"
+#include "sprite/BitmapCache.h"
+#include "sprite/SpriteCollection.h"
 #include "state/StateManager.h"
 #include "util/String.h"
 
@@ -24,10 +27,20 @@ public:
     // True when there is a current state and it has asked for a change.
     bool ChangePending() const;
 
+    // The game's sprites, loaded from spritePath by the load screen. Its
+    // pictures hold bitmaps from `bitmaps`, which is destroyed first: the
+    // pictures do not touch the cache when destroyed.
+    SpriteCollection sprites;
     InputState input;
+    // "DATA\FONT.BMP" (key black) and "DATA\FONTBLACK.BMP" (key white).
+    BitmapFont font;
+    BitmapFont fontBlack;
     // Full path of the sprite collection file; empty until the screens are
     // created.
     String spritePath;
+    // Reference-counted bitmaps by full path; the load screen is its
+    // progress listener while the sprites load.
+    BitmapCache bitmaps;
     // 1 = sound on, 0 = off.
     int soundEnabled = 1;
 };

@@ -9,6 +9,9 @@
 #include "util/System.h"
 
 GameApp::~GameApp() {
+    if (GameContext* game = Game()) {
+        game->sounds[SoundMenu].Stop();
+    }
     DestroyContext();
 }
 

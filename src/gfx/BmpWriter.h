@@ -20,8 +20,8 @@ enum class BmpLayout {
     Packed,   // palette + compressed index stream
 };
 
-// The pixels to write: width x height RGB565 values, top row first, `pitch`
-// pixels from one row to the next.
+// The pixels to write: width x height RGB565 values; row y (from the top)
+// starts at pixels + y x pitch, so a negative pitch walks bottom-up memory.
 struct BmpImage {
     const uint16_t* pixels = nullptr;
     int width = 0;

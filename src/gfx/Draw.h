@@ -15,8 +15,8 @@
 // key.ToPixel() are skipped. useAlpha: pixels are blended with opacity
 // `alpha` (1.0 opaque), taken as a 0..64 integer by truncation; 0 draws
 // nothing. Always returns true.
-bool Blit(GC* gc, const Surface& source, int sx, int sy, int sw, int sh, int dx, int dy,
-          int useKey, Color key, int useAlpha, float alpha);
+bool Blit(GC* gc, const Surface& source, int sx, int sy, int sw, int sh, int dx, int dy, int useKey,
+          Color key, int useAlpha, float alpha);
 
 // The outline of the rectangle (corners included), clipped pixel by pixel.
 bool DrawRect(GC* gc, int left, int top, int right, int bottom, Color color);

@@ -33,8 +33,8 @@ public:
 
     bool Draw(const Surface& source, int x, int y, int useKey, Color key, int useAlpha,
               float alpha);
-    bool DrawPart(const Surface& source, int sx, int sy, int sw, int sh, int dx, int dy,
-                  int useKey, Color key, int useAlpha, float alpha);
+    bool DrawPart(const Surface& source, int sx, int sy, int sw, int sh, int dx, int dy, int useKey,
+                  Color key, int useAlpha, float alpha);
     bool DrawRect(int left, int top, int right, int bottom, Color color);
     bool FillRect(int left, int top, int right, int bottom, Color color);
 

@@ -12,6 +12,9 @@
 
 class Surface;
 struct KeyRunCache;
+namespace bmp {
+class Source;
+}
 
 // The drawing context of one surface. This platform has no device contexts,
 // so a GC is only the link to the surface it draws into (not owned).
@@ -81,6 +84,7 @@ public:
 
 private:
     bool Fail(const String& message);
+    bool LoadFrom(bmp::Source& source, const String& path);
 
     std::unique_ptr<uint8_t[]> pixels;
     int stride = 0;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -89,13 +90,15 @@ TEST(SdlSingleInstance, ASecondStartRaisesTheFirstAndEnds) {
     EXPECT_EQ(InChild([&] { return FindAndActivateRunningInstance(name.c_str(), "") ? 1 : 0; }), 0);
     close(ready[0]);
     close(ready[1]);
+    std::filesystem::remove_all(folder);
 }
 
 // Without a usable $XDG_RUNTIME_DIR the files go to /tmp, named with the
 // user id so that users do not meet.
 TEST(SdlSingleInstance, FallsBackToTmpWithTheUserId) {
     const std::string name = UniqueName("Tmp");
-    const std::string lock = "/tmp/" + name + "-" + std::to_string(geteuid()) + ".lock";
+    const std::string base = "/tmp/" + name + "-" + std::to_string(geteuid());
+    const std::string lock = base + ".lock";
     for (const char* runtime :
          {static_cast<const char*>(nullptr), "relative/dir", "/nonexistent/zarnoth"}) {
         if (runtime == nullptr) {
@@ -111,6 +114,7 @@ TEST(SdlSingleInstance, FallsBackToTmpWithTheUserId) {
             << (runtime ? runtime : "unset");
     }
     unlink(lock.c_str());
+    unlink((base + ".socket").c_str());
 }
 
 // Characters that could leave the folder are replaced in the file names.
@@ -120,6 +124,7 @@ TEST(SdlSingleInstance, TheClassNameCannotNameAnotherFolder) {
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     EXPECT_EQ(InChild([] { return FindAndActivateRunningInstance("../x/y", "") ? 1 : 0; }), 0);
     EXPECT_TRUE(Exists(folder + "/.._x_y.lock"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -51,6 +51,19 @@ TEST(SdlConvertFrame, WidensEveryChannelExactly) {
         ConvertFrame(&c.rgb565, 2, 1, 1, 1, &out, 4);
         EXPECT_EQ(out & 0xFFFFFF, c.rgb888) << std::hex << c.rgb565;
     }
+    // Every value: each channel's top bits repeated into its low bits.
+    std::vector<uint16_t> all(65536);
+    for (uint32_t v = 0; v < 65536; ++v) {
+        all[v] = static_cast<uint16_t>(v);
+    }
+    std::vector<uint32_t> out(65536);
+    ConvertFrame(all.data(), 256 * 2, 256, 256, 1, out.data(), 256 * 4);
+    for (uint32_t v = 0; v < 65536; ++v) {
+        const uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+        const uint32_t expected =
+            ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+        ASSERT_EQ(out[v] & 0xFFFFFF, expected) << std::hex << v;
+    }
 }
 
 // Each source pixel becomes a scale x scale block, rows honour both

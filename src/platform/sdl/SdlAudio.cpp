@@ -84,7 +84,9 @@ public:
         out->handle = out;
         out->opened = std::chrono::steady_clock::now();
         if (device != 0) {
-            const SDL_AudioFormat source = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+            // 8-bit samples are widened before they go in (see Feed), so
+            // every converter takes 16-bit input.
+            const SDL_AudioFormat source = format.bitsPerSample == 8 ? AUDIO_S16SYS : AUDIO_S16LSB;
             out->stream = SDL_NewAudioStream(source, static_cast<Uint8>(format.channels),
                                              static_cast<int>(format.samplesPerSec), AUDIO_S16SYS,
                                              kDeviceChannels, deviceRate);
@@ -159,11 +161,24 @@ private:
         // when it is heard.
         const uint32_t frames = std::clamp<uint32_t>(out.format.samplesPerSec / 200, 1, 1024);
         const uint32_t chunk = frames * out.format.blockAlign;
+        const bool widen = out.format.bitsPerSample == 8;
         while (SDL_AudioStreamAvailable(out.stream) < bytes && !out.queue.empty()) {
-            core.Consume(out, chunk, [&out](const uint8_t* data, uint32_t count) {
-                if (count > 0) {
-                    SDL_AudioStreamPut(out.stream, data, static_cast<int>(count));
+            core.Consume(out, chunk, [this, &out, widen](const uint8_t* data, uint32_t count) {
+                if (count == 0) {
+                    return;
                 }
+                if (!widen) {
+                    SDL_AudioStreamPut(out.stream, data, static_cast<int>(count));
+                    return;
+                }
+                // Unsigned 8-bit to signed 16-bit. The converter pads with
+                // zero bytes when flushed, which is silence only for
+                // signed samples.
+                widened.resize(count);
+                for (uint32_t i = 0; i < count; ++i) {
+                    widened[i] = static_cast<int16_t>((data[i] - 128) * 256);
+                }
+                SDL_AudioStreamPut(out.stream, widened.data(), static_cast<int>(count * 2));
             });
         }
         if (SDL_AudioStreamAvailable(out.stream) < bytes && out.queue.empty()) {
@@ -203,6 +218,7 @@ private:
     int deviceRate = kDeviceRate;
     std::vector<int> mixed;  // device callback only
     std::vector<Uint8> piece;
+    std::vector<int16_t> widened;
 
     std::thread pacer;
     std::condition_variable pacerCv;

@@ -35,12 +35,29 @@ FramePlacement PlaceFrame(int outputWidth, int outputHeight, int frameWidth, int
 
 namespace {
 
+// RGB565 splits into bytes whose widened channels never share a bit: the
+// high byte holds red and the top of green (which also supplies green's
+// repeated low bits), the low byte the rest of green and blue. So each
+// pixel is two table look-ups and an or.
+struct ByteTables {
+    uint32_t high[256];
+    uint32_t low[256];
+    constexpr ByteTables() : high(), low() {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            const uint32_t r = byte >> 3;
+            const uint32_t gTop = byte & 7;  // green bits 5..3
+            high[byte] =
+                0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((gTop << 5) | (gTop >> 1)) << 8);
+            const uint32_t gLow = byte >> 5;  // green bits 2..0
+            const uint32_t b = byte & 0x1F;
+            low[byte] = ((gLow << 2) << 8) | ((b << 3) | (b >> 2));
+        }
+    }
+};
+constexpr ByteTables kTables;
+
 inline uint32_t ToXrgb(uint32_t pixel) {
-    const uint32_t r = pixel >> 11;
-    const uint32_t g = (pixel >> 5) & 0x3F;
-    const uint32_t b = pixel & 0x1F;
-    return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
-           ((b << 3) | (b >> 2));
+    return kTables.high[pixel >> 8] | kTables.low[pixel & 0xFF];
 }
 
 template <int kScale>
@@ -58,6 +75,33 @@ void ConvertRowAnyScale(const uint16_t* source, int width, int scale, uint32_t* 
         const uint32_t value = ToXrgb(source[x]);
         std::fill_n(target + static_cast<ptrdiff_t>(x) * scale, scale, value);
     }
+}
+
+// Whether an "accelerated" OpenGL renderer really draws on the CPU (Mesa's
+// llvmpipe or softpipe on a machine or virtual display without a GPU).
+// There SDL's software renderer is several times cheaper: it only copies
+// pixels, where a software GL emulates a whole GPU to do the same.
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) {
+        return false;
+    }
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (name == nullptr) {
+        return false;
+    }
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (std::strstr(name, software) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -108,6 +152,10 @@ bool Presenter::Open(SDL_Window* window, int frameWidth, int frameHeight, bool s
     if (!softwareOnly) {
         renderer_ =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ != nullptr && DrawsWithSoftwareGl(renderer_)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
     }
     if (renderer_ == nullptr) {
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

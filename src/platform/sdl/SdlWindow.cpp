@@ -49,8 +49,13 @@ bool StartVideo() {
     }
     // The game decides what closing its window means (it posts the quit
     // itself), and a windowed game should not switch the compositor off.
+    // SDL's software renderer, used where there is no GPU, hands its
+    // pixels straight to the window system instead of through OpenGL
+    // (which there would be a slow software emulation). The environment
+    // still overrides each of these.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Log("Cannot start SDL video: %s", SDL_GetError());
         return false;
@@ -150,6 +155,7 @@ Window CreateGameWindow(const char*, const char* title, int width, int height, W
         return nullptr;
     }
     SDL_SetWindowMinimumSize(sdlWindow, sdl::kFrameWidth, sdl::kFrameHeight);
+    SDL_StopTextInput();  // the game reads keys only; no input method pops up
     system.window = std::make_unique<WindowImpl>();
     system.window->sdlWindow = sdlWindow;
     system.window->proc = proc;

@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# Runs one of our SDL programs in a virtual X server the way a person
+# would: waits for its window, presses a key, clicks, starts it a second
+# time (that start must end with 0 and leave the first running), and
+# closes the window as a window manager does (WM_DELETE_WINDOW); the
+# program must then end with exit code 0.
+#
+#   smoke.sh probe <zarnoth_sdl_probe> <zarnoth_wm_close>
+#   smoke.sh game  <zarnoth> <zarnoth_wm_close> <source folder>
+#
+# "probe" checks the backend closely through the probe's report (key
+# codes, stylus points, the raise request, the picture on screen). "game"
+# runs a copy of the real program, with its Data folder, in a scratch
+# folder so that its log and saved files stay out of the build.
+#
+# Exit status: 0 passed, 77 skipped (Xvfb or xdotool not installed),
+# anything else failed.
+set -u
+
+mode=$1
+program=$2
+wm_close=$3
+source_dir=${4:-}
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+first_pid=""
+cleanup() {
+    if [ -n "$first_pid" ]; then kill "$first_pid" 2>/dev/null; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    if [ -s "$work/first.out" ]; then
+        echo "--- what the program said:"
+        cat "$work/first.out"
+    fi
+    exit 1
+}
+
+# Waits up to $2 tenths of a second for the command $1 to succeed.
+wait_until() {
+    local tries=$2
+    while [ "$tries" -gt 0 ]; do
+        if eval "$1"; then return 0; fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+running() { kill -0 "$first_pid" 2>/dev/null; }
+said() { grep -qx -- "$1" "$work/first.out"; }
+expect_said() { wait_until "said '$1'" 50 || fail "expected the line \"$1\""; }
+
+# --- a virtual X server on a free display (Xvfb picks the number) --------
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+if ! wait_until "[ -s '$work/display' ] || ! kill -0 $xvfb_pid 2>/dev/null" 100 ||
+    [ ! -s "$work/display" ]; then
+    cat "$work/xvfb.log"
+    fail "Xvfb is installed but did not start"
+fi
+export DISPLAY=":$(cat "$work/display")"
+echo "X server on $DISPLAY"
+
+# The running instance is found through files in the runtime folder: a
+# folder of this run's own keeps a game running on the desktop (or another
+# test) out of it.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+export SDL_AUDIODRIVER=dummy
+
+case "$mode" in
+    probe)
+        title="Zarnoth Probe"
+        ;;
+    game)
+        title="Zarnoth"
+        mkdir "$work/game"
+        cp "$program" "$work/game/"
+        cp -r "$(dirname "$program")/Data" "$work/game/Data"
+        mkdir -p "$work/game/Log"
+        program="$work/game/$(basename "$program")"
+        ;;
+    *)
+        fail "unknown mode $mode"
+        ;;
+esac
+
+# --- first start: its window appears -----------------------------------
+"$program" >"$work/first.out" 2>&1 &
+first_pid=$!
+find_window() {
+    wid=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] || ! running
+}
+wid=""
+wait_until find_window 150 || fail "no window titled \"$title\" within 15 s"
+
+if [ -z "$wid" ]; then
+    wait "$first_pid"
+    code=$?
+    first_pid=""
+    # A game without its start screen ends at its first frame, before it
+    # can be used; once the start screen is registered that is a fault.
+    if [ "$mode" = game ] && ! grep -rqE 'RegisterScreen\(.*"STD_LOAD"' "$source_dir/src"; then
+        [ "$code" -eq 0 ] || fail "the game ended by itself with exit code $code"
+        echo "NOTE: no start screen is registered yet: the game ended by itself at its first"
+        echo "      frame with exit code 0; its window, input, second start and close were not checked"
+        exit 0
+    fi
+    fail "the program ended (exit code $code) before its window could be used"
+fi
+echo "window $wid"
+
+# The window opens at the largest whole scale of 240 x 320 that fits the
+# screen: 3x (720 x 960) on this 1280 x 1024 screen with room for a title.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" -eq 720 ] && [ "$HEIGHT" -eq 960 ] || fail "window is ${WIDTH}x${HEIGHT}, not 720x960"
+
+# There is no window manager here to give the window the focus on map.
+xdotool mousemove --window "$wid" 360 480
+timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+
+if [ "$mode" = probe ]; then
+    expect_said "shown 720x960"
+    # The picture: quadrants red, green, blue, white inside a black border,
+    # each frame pixel a 3 x 3 block.
+    if command -v import >/dev/null 2>&1; then
+        import -window "$wid" "$work/shot.png" || fail "cannot take a screenshot"
+        pixel() { convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
+        for check in "180 240 #FF0000" "540 240 #00FF00" "180 720 #0000FF" "540 720 #FFFFFF" \
+            "1 1 #000000" "718 958 #000000" "12 12 #FF0000"; do
+            set -- $check
+            got=$(pixel "$1" "$2")
+            [ "$got" = "$3" ] || fail "screen pixel ($1, $2) is $got, not $3"
+        done
+    fi
+    # Keys arrive as the game's virtual keys.
+    xdotool key x
+    expect_said "key down c2"
+    expect_said "key up c2"
+    xdotool key Return
+    expect_said "key down d"
+    xdotool key Escape
+    expect_said "key down c1"
+    # The mouse is the stylus, in 240 x 320 client pixels; it moves the
+    # stylus only while the button is down.
+    xdotool mousemove --window "$wid" 301 451 mousedown 1
+    expect_said "stylus down 100 150"
+    xdotool mousemove --window "$wid" 200 300
+    expect_said "stylus move 66 100"
+    xdotool mouseup 1
+    expect_said "stylus up 66 100"
+else
+    xdotool key Right
+    xdotool mousemove --window "$wid" 360 30 click 1
+    sleep 1
+    running || fail "the game ended after a key and a click"
+fi
+
+# --- second start: asks the first to come to the front, ends with 0 ----
+timeout 20 "$program" >"$work/second.out" 2>&1
+code=$?
+[ "$code" -eq 0 ] || { cat "$work/second.out"; fail "the second start ended with $code"; }
+running || fail "the first instance ended when the second started"
+if [ "$mode" = probe ]; then
+    grep -qx "other instance" "$work/second.out" || fail "the second start did not find the first"
+    expect_said "raised"
+fi
+[ "$(xdotool search --onlyvisible --name "^${title}\$" | wc -l)" -eq 1 ] ||
+    fail "there is more than one window titled \"$title\""
+
+# --- close as a window manager does ------------------------------------
+"$wm_close" "$wid" || fail "could not send WM_DELETE_WINDOW"
+wait_until "! running" 100 || fail "the program did not end within 10 s of WM_DELETE_WINDOW"
+wait "$first_pid"
+code=$?
+first_pid=""
+[ "$code" -eq 0 ] || fail "the program ended with exit code $code after the close request"
+if [ "$mode" = probe ]; then
+    said "close" || fail "the close request did not arrive as a close command"
+    said "exit 0" || fail "the probe did not end through its quit message"
+    # The probe draws on every idle pass; presenting holds it to 60 frames
+    # a second (one frame of slack for where the count starts).
+    read -r frames ms <<<"$(sed -n 's/^frames \([0-9]*\) in \([0-9]*\)$/\1 \2/p' "$work/first.out")"
+    [ -n "$frames" ] || fail "the probe did not count its frames"
+    [ $((frames * 1000)) -le $((ms * 60 + 2000)) ] ||
+        fail "$frames frames presented in $ms ms: faster than 60 a second"
+    echo "$frames frames in $ms ms"
+fi
+echo "PASS: $mode"
