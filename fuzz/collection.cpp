@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,15 @@
 namespace {
 
 String folder;
+std::string nativeRoot;
 Gf2D* display = nullptr;
+
+void RemoveFolder() {
+    std::remove((nativeRoot + "/Data/a.bmp").c_str());
+    std::remove((nativeRoot + "/Data/b.bmp").c_str());
+    ::rmdir((nativeRoot + "/Data").c_str());
+    ::rmdir(nativeRoot.c_str());
+}
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -37,6 +46,8 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 // packed), in a scratch program folder without a Log folder.
 void MakeFolder() {
     const std::string root = "/tmp/zarnoth_fuzz_collection_" + std::to_string(::getpid());
+    nativeRoot = root;
+    std::atexit(RemoveFolder);
     ::mkdir(root.c_str(), 0700);
     ::mkdir((root + "/Data").c_str(), 0700);
     std::vector<uint16_t> pixels(64);

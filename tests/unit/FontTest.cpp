@@ -59,7 +59,7 @@ TEST(BitmapFontMeasure, WidthsAndHeights) {
         {"j", 6, 20},
         {"ii", 8, 20},
         {"ab", 17, 20},
-        {"a\rb", 17, 20},  // carriage return: no glyph, no advance
+        {"a\rb", 17, 20},                      // carriage return: no glyph, no advance
         {std::string("a\xE9") + "b", 17, 20},  // above 126: skipped
         {"\x01\x7F", 0, 20},
         {"ab\ncde", 25, 40},  // the wider line
