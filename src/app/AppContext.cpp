@@ -20,5 +20,9 @@ bool AppContext::Render() {
     if (current == nullptr || ChangePending()) {
         return true;
     }
-    return StateManager::Render();
+    if (!display.Clear() || !StateManager::Render()) {
+        return false;
+    }
+    display.Present();
+    return true;
 }

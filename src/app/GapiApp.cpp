@@ -31,7 +31,12 @@ bool GapiApp::Init() {
 }
 
 bool GapiApp::OpenDisplay(platform::Window window) {
+    if (!context) {
+        return false;
+    }
+    context->display.Create(window, pixelDoubling);
     platform::OpenDisplay(window);
+    context->display.properties = platform::GetDisplayProperties();
     displayOpen = 1;
     return true;
 }
@@ -39,6 +44,9 @@ bool GapiApp::OpenDisplay(platform::Window window) {
 bool GapiApp::CloseDisplay() {
     platform::CloseDisplay();
     platform::EndDraw();
+    if (context) {
+        context->display.Release();
+    }
     return true;
 }
 
