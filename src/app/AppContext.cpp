@@ -20,5 +20,8 @@ bool AppContext::Render() {
     if (current == nullptr || ChangePending()) {
         return true;
     }
-    return StateManager::Render();
+    if (!display.Clear() || !StateManager::Render()) {
+        return false;
+    }
+    return display.Present();
 }

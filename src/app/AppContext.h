@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/InputState.h"
+#include "gfx/Gf2D.h"
 #include "state/StateManager.h"
 #include "util/String.h"
 
@@ -24,6 +25,9 @@ public:
     // True when there is a current state and it has asked for a change.
     bool ChangePending() const;
 
+    // The back buffer and its presentation; created by the application
+    // object when it opens the display.
+    Gf2D display;
     InputState input;
     // Full path of the sprite collection file; empty until the screens are
     // created.

@@ -31,7 +31,13 @@ bool GapiApp::Init() {
 }
 
 bool GapiApp::OpenDisplay(platform::Window window) {
+    if (context) {
+        context->display.Create(window, pixelDoubling);
+    }
     platform::OpenDisplay(window);
+    if (context) {
+        context->display.properties = platform::GetDisplayProperties();
+    }
     displayOpen = 1;
     return true;
 }
@@ -39,6 +45,9 @@ bool GapiApp::OpenDisplay(platform::Window window) {
 bool GapiApp::CloseDisplay() {
     platform::CloseDisplay();
     platform::EndDraw();
+    if (context) {
+        context->display.Release();
+    }
     return true;
 }
 
