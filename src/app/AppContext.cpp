@@ -23,5 +23,6 @@ bool AppContext::Render() {
     if (!display.Clear() || !StateManager::Render()) {
         return false;
     }
-    return display.Present();
+    display.Present();
+    return true;
 }

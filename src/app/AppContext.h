@@ -1,10 +1,15 @@
 // AppContext: the framework part of the object every screen reaches
 // through its owner link. It is the state manager, and it holds the
 // display, the input flags, the fonts, the sprites and their bitmap cache.
+// Members are destroyed in reverse order: the bitmap cache first, the
+// sprites last, then the registered screens.
 #pragma once
 
 #include "app/InputState.h"
+#include "font/BitmapFont.h"
 #include "gfx/Gf2D.h"
+#include "sprite/BitmapCache.h"
+#include "sprite/SpriteCollection.h"
 #include "state/StateManager.h"
 #include "util/String.h"
 
@@ -25,13 +30,23 @@ public:
     // True when there is a current state and it has asked for a change.
     bool ChangePending() const;
 
-    // The back buffer and its presentation; created by the application
-    // object when it opens the display.
+    // The game's sprites, loaded from spritePath by the load screen. Its
+    // pictures hold bitmaps from `bitmaps`, which is destroyed first: the
+    // pictures do not touch the cache when destroyed.
+    SpriteCollection sprites;
+    // The back buffer and its presentation; created when the application
+    // opens the display and released when it closes it.
     Gf2D display;
     InputState input;
+    // "DATA\FONT.BMP" (key black) and "DATA\FONTBLACK.BMP" (key white).
+    BitmapFont font;
+    BitmapFont fontBlack;
     // Full path of the sprite collection file; empty until the screens are
     // created.
     String spritePath;
+    // Reference-counted bitmaps by full path; the load screen is its
+    // progress listener while the sprites load.
+    BitmapCache bitmaps;
     // 1 = sound on, 0 = off.
     int soundEnabled = 1;
 };

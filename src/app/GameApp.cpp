@@ -5,6 +5,14 @@
 
 #include "app/GameContext.h"
 #include "app/GameTexts.h"
+#include "screens/ChooseLevelScreen.h"
+#include "screens/EditNameScreen.h"
+#include "screens/HighScoreScreen.h"
+#include "screens/LoadScreen.h"
+#include "screens/MainMenuScreen.h"
+#include "screens/OptionScreen.h"
+#include "screens/TextScreen.h"
+#include "screens/TitleScreen.h"
 #include "state/State.h"
 #include "util/System.h"
 
@@ -37,6 +45,15 @@ bool GameApp::CreateStates() {
     // "STD_TITLE", "STD_MAINMENU", "STD_HELP", "STD_ABOUT", "STD_OPTION",
     // "STD_CHOOSELEVEL", "STD_EDITNAME", "STD_HIGHSCORE", "STD_GAMEPLAY",
     // each as RegisterScreen(game, new (std::nothrow) Screen(), "NAME").
+    RegisterScreen(game, new (std::nothrow) LoadScreen(), "STD_LOAD");
+    RegisterScreen(game, new (std::nothrow) TitleScreen(), "STD_TITLE");
+    RegisterScreen(game, new (std::nothrow) MainMenuScreen(), "STD_MAINMENU");
+    RegisterScreen(game, new (std::nothrow) TextScreen(kHelpStyle), "STD_HELP");
+    RegisterScreen(game, new (std::nothrow) TextScreen(kAboutStyle), "STD_ABOUT");
+    RegisterScreen(game, new (std::nothrow) OptionScreen(), "STD_OPTION");
+    RegisterScreen(game, new (std::nothrow) ChooseLevelScreen(), "STD_CHOOSELEVEL");
+    RegisterScreen(game, new (std::nothrow) EditNameScreen(), "STD_EDITNAME");
+    RegisterScreen(game, new (std::nothrow) HighScoreScreen(), "STD_HIGHSCORE");
 
     game.SetStartState("STD_LOAD");
     game.spritePath = GetAppDir() + "Data\\Shooting.gan";

@@ -26,8 +26,7 @@ bool Bullet::Save(OutStream& out) const {
 
 bool Bullet::Load(InStream& in) {
     return GameObject::Load(in) && ReadInt32(in, &spare) && ReadInt32(in, &damage) &&
-           ReadInt32(in, &targetIndex) && ReadInt32(in, &weaponType) &&
-           ReadInt32(in, &targetIndex);
+           ReadInt32(in, &targetIndex) && ReadInt32(in, &weaponType) && ReadInt32(in, &targetIndex);
 }
 
 bool PassesThroughEnemies(int32_t type) {
@@ -71,8 +70,8 @@ void Bullet::HomingStep(float dt) {
             xBonusSpeed = 0.0f;
             homingLock = 1;
             if (xSpeed != 0.0f) {
-                const int32_t tx = PixelX(target->x);
-                const int32_t centre = width / 2 + PixelX(x);
+                const int64_t tx = PixelX(target->x);
+                const int64_t centre = int64_t{width} / 2 + PixelX(x);
                 if (centre < tx + 5) {
                     right = 1;
                 } else if (centre > tx + target->width - 5) {
@@ -140,7 +139,7 @@ void Bullet::BehaviourStep(float dt) {
         case 21:
             // Lasers hit every frame they overlap, so their damage scales
             // with the frame time.
-            damage = static_cast<int32_t>(dt * 125.0f);
+            damage = TruncateClamped(dt * 125.0f);
             animationIndex = 4;
             break;
         case 7:
@@ -251,9 +250,13 @@ int Bullet::HitEnemies(EnemyShip* enemies, int count) {
     }
 
     // Five probe points on the bullet's vertical centre line.
-    const int32_t px = width / 2 + PixelX(x);
-    const int32_t by = PixelY(y);
-    const int32_t probeY[5] = {by, by + height / 2, by + height, by + 1, by + height - 1};
+    // Whole pixels, summed as floats: exact on screen, and no overflow on a
+    // damaged record.
+    const float px = static_cast<float>(width / 2) + static_cast<float>(PixelX(x));
+    const float by = static_cast<float>(PixelY(y));
+    const float h = static_cast<float>(height);
+    const float probeY[5] = {by, by + static_cast<float>(height / 2), by + h, by + 1.0f,
+                             by + h - 1.0f};
     for (int i = 0; i < targetCount; ++i) {
         const EnemyShip& enemy = enemies[i];
         if (!enemy.active || enemy.dying) {
@@ -264,8 +267,8 @@ int Bullet::HitEnemies(EnemyShip* enemies, int count) {
             continue;
         }
         const Vec2 origin(static_cast<float>(PixelX(enemy.x)), static_cast<float>(PixelY(enemy.y)));
-        for (int32_t py : probeY) {
-            const Vec2 point(static_cast<float>(px), static_cast<float>(py));
+        for (float py : probeY) {
+            const Vec2 point(px, py);
             if (animation->HitTest(point, origin, enemy.animationClock, 0) >= 0) {
                 targetIndex = -1;
                 if (!PassesThroughEnemies(weaponType)) {
@@ -288,9 +291,9 @@ int Bullet::HitPlayer(const Ship& player) {
     const int32_t boxLeft = PixelX(player.x) + 10;
     const int32_t boxTop = PixelY(player.y);
     const int32_t boxRight =
-        static_cast<int32_t>(player.x * kScreenPixelsX + static_cast<float>(player.width)) - 10;
+        TruncateClamped(player.x * kScreenPixelsX + static_cast<float>(player.width)) - 10;
     const int32_t boxBottom =
-        static_cast<int32_t>(player.y * kScreenPixelsY + static_cast<float>(player.height)) - 15;
+        TruncateClamped(player.y * kScreenPixelsY + static_cast<float>(player.height)) - 15;
     if (!OverlapsBox(boxLeft, boxTop, boxRight, boxBottom)) {
         return -1;
     }

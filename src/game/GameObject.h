@@ -20,9 +20,30 @@ constexpr float kUnitsPerPixelY = 1.0f / 320.0f;
 constexpr float kScreenPixelsX = 240.0f;
 constexpr float kScreenPixelsY = 320.0f;
 
-// A position in units to whole pixels, truncated toward zero.
-inline int32_t PixelX(float x) { return static_cast<int32_t>(x * kScreenPixelsX); }
-inline int32_t PixelY(float y) { return static_cast<int32_t>(y * kScreenPixelsY); }
+// Truncates toward zero. Values beyond 2^24 either way (and NaN, which gives
+// 0) are held there, so pixel arithmetic on positions read from a damaged
+// file cannot overflow.
+inline int32_t TruncateClamped(float value) {
+    constexpr float kLimit = 16777216.0f;
+    if (value >= kLimit) {
+        return 16777216;
+    }
+    if (value <= -kLimit) {
+        return -16777216;
+    }
+    if (value != value) {
+        return 0;
+    }
+    return static_cast<int32_t>(value);
+}
+
+// A position in units to whole pixels.
+inline int32_t PixelX(float x) {
+    return TruncateClamped(x * kScreenPixelsX);
+}
+inline int32_t PixelY(float y) {
+    return TruncateClamped(y * kScreenPixelsY);
+}
 
 class GameObject {
 public:

@@ -53,10 +53,9 @@ bool Ship::Load(InStream& in) {
     if (!(GameObject::Load(in) && ReadInt32(in, &firing) && ReadInt32(in, &deathLatch) &&
           ReadInt32(in, &dying) && ReadInt32(in, &hitFlash) && ReadFloat(in, &gunTimer) &&
           ReadFloat(in, &fireInterval) && ReadInt32(in, &hitPoints) && ReadInt32(in, &bombs) &&
-          ReadInt32(in, &reserved) && ReadInt32(in, &weaponType) &&
-          ReadInt32(in, &patternStep) && ReadInt32(in, &liveBulletCount) &&
-          ReadInt32(in, &bulletLimit) && ReadInt32(in, &animationState) &&
-          ReadFloat(in, &fireDelay))) {
+          ReadInt32(in, &reserved) && ReadInt32(in, &weaponType) && ReadInt32(in, &patternStep) &&
+          ReadInt32(in, &liveBulletCount) && ReadInt32(in, &bulletLimit) &&
+          ReadInt32(in, &animationState) && ReadFloat(in, &fireDelay))) {
         return false;
     }
     // A ship with a pool gets fresh bullets with the stored records; one
@@ -264,7 +263,11 @@ void Ship::TakeDamage(int32_t amount) {
     }
     hitFlash = 1;
     animationState = kShipHit;
-    hitPoints -= amount;
+    // Held at the 32-bit range: a damaged record may bring any hit points.
+    const int64_t remaining = int64_t{hitPoints} - amount;
+    hitPoints = remaining < INT32_MIN   ? INT32_MIN
+                : remaining > INT32_MAX ? INT32_MAX
+                                        : static_cast<int32_t>(remaining);
 }
 
 int Ship::CountLiveBullets() const {
@@ -283,19 +286,21 @@ bool Ship::TouchesObject(const GameObject& other) {
     if (animation == nullptr) {
         return false;
     }
-    const int32_t px = PixelX(x);
-    const int32_t py = PixelY(y);
-    const int32_t w = width;
-    const int32_t h = height;
-    const Point probes[6] = {
-        Point(px + w / 2, py + 2),         Point(px + w / 2, py + h / 2),
-        Point(px + w - 2, py + h - 2),     Point(px + 2, py + h - 2),
-        Point(px + w - 8, py + h / 2 + 3), Point(px + 8, py + h / 2 + 3),
+    // Whole pixels, summed as floats: exact on screen, and no overflow on a
+    // damaged record.
+    const float px = static_cast<float>(PixelX(x));
+    const float py = static_cast<float>(PixelY(y));
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float halfW = static_cast<float>(width / 2);
+    const float halfH = static_cast<float>(height / 2);
+    const Vec2 probes[6] = {
+        Vec2(px + halfW, py + 2), Vec2(px + halfW, py + halfH),     Vec2(px + w - 2, py + h - 2),
+        Vec2(px + 2, py + h - 2), Vec2(px + w - 8, py + halfH + 3), Vec2(px + 8, py + halfH + 3),
     };
     const Vec2 origin(static_cast<float>(PixelX(other.x)), static_cast<float>(PixelY(other.y)));
-    for (const Point& probe : probes) {
-        const Vec2 point(static_cast<float>(probe.x), static_cast<float>(probe.y));
-        if (animation->HitTest(point, origin, other.animationClock, 0) >= 0) {
+    for (const Vec2& probe : probes) {
+        if (animation->HitTest(probe, origin, other.animationClock, 0) >= 0) {
             return true;
         }
     }

@@ -105,8 +105,8 @@ public:
     int32_t reserved = 0;
     int32_t weaponType = 0;
     int32_t bulletLimit = 15;
-    int32_t patternStep = 0;  // position in the rotating patterns
-    int32_t burstOn = 1;      // the laser bursts fire only while this is 1
+    int32_t patternStep = 0;                  // position in the rotating patterns
+    int32_t burstOn = 1;                      // the laser bursts fire only while this is 1
     const GameObject* lastContact = nullptr;  // not owned, not saved
     int32_t bombs = 3;
 
@@ -125,6 +125,9 @@ private:
     void FireGunSpread();
     void FireGunStar();
     void FireGunSpin();
+    // True when `count` more bullets keep the live count within the limit.
+    bool Fits(int count) const;
+    void AddLive(int count);
     // The next idle bullet scanning from *cursor, wrapping round once; null
     // when every slot is taken. Leaves *cursor after the slot found.
     Bullet* NextFreeBullet(int* cursor);

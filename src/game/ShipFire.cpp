@@ -3,7 +3,7 @@
 // pool and gives them positions, speeds and direction flags.
 #include "game/Ship.h"
 
-#include "sprite/SpriteCollection.h"
+#include <cstdint>
 
 namespace {
 
@@ -18,11 +18,10 @@ constexpr int32_t kKeep = -1;
 constexpr int32_t kPool = 0;
 
 constexpr FireSettings kFireSettings[kWeaponTypeCount] = {
-    {0.2f, 15},     {0.12f, kPool}, {-1.0f, kKeep}, {0.3f, 12},     {0.3f, 12},
-    {0.4f, 10},     {0.04f, 8},     {0.045f, 20},   {-1.0f, kKeep}, {-1.0f, kKeep},
-    {-1.0f, kKeep}, {-1.0f, kKeep}, {-1.0f, kKeep}, {-1.0f, kKeep}, {0.05f, kPool},
-    {0.3f, kPool},  {0.1f, kPool},  {0.15f, kPool}, {0.2f, kPool},  {0.045f, 12},
-    {-1.0f, kKeep}, {0.045f, 18},
+    {0.2f, 15},     {0.12f, kPool}, {-1.0f, kKeep}, {0.3f, 12},     {0.3f, 12},     {0.4f, 10},
+    {0.04f, 8},     {0.045f, 20},   {-1.0f, kKeep}, {-1.0f, kKeep}, {-1.0f, kKeep}, {-1.0f, kKeep},
+    {-1.0f, kKeep}, {-1.0f, kKeep}, {0.05f, kPool}, {0.3f, kPool},  {0.1f, kPool},  {0.15f, kPool},
+    {0.2f, kPool},  {0.045f, 12},   {-1.0f, kKeep}, {0.045f, 18},
 };
 
 // One row of the sweep's ten-step cycle.
@@ -68,6 +67,16 @@ float HeightUnits(const GameObject& object) {
 }
 
 }  // namespace
+
+// 64-bit so that counts read from a damaged record cannot overflow.
+bool Ship::Fits(int count) const {
+    return int64_t{liveBulletCount} + count <= int64_t{bulletLimit};
+}
+
+void Ship::AddLive(int count) {
+    const int64_t live = int64_t{liveBulletCount} + count;
+    liveBulletCount = live > INT32_MAX ? INT32_MAX : static_cast<int32_t>(live);
+}
 
 Bullet* Ship::NextFreeBullet(int* cursor) {
     for (int visited = 0; visited < bulletCount; ++visited) {
@@ -181,7 +190,7 @@ int Ship::Fire(float /*dt*/, const Ship* target) {
 }
 
 void Ship::FireTwin(float bulletYSpeed, float bulletXSpeed) {
-    if (liveBulletCount > bulletLimit - 2) {
+    if (!Fits(2)) {
         return;
     }
     static const float kOffsets[2] = {0.02f, 0.1f};
@@ -204,7 +213,7 @@ void Ship::FireLaserBurst(int count, float ySpeedOfType) {
     } else if (liveBulletCount == bulletLimit) {
         burstOn = 0;
     }
-    if (burstOn == 0 || liveBulletCount > bulletLimit - count) {
+    if (burstOn == 0 || !Fits(count)) {
         return;
     }
     static const float kOffsetX[3] = {0.03f, 0.1f, 0.05f};
@@ -218,11 +227,11 @@ void Ship::FireLaserBurst(int count, float ySpeedOfType) {
         Launch(*bullet, x + kOffsetX[i], y + HeightUnits(*bullet) * kHeightShare[i], ySpeedOfType,
                0.5f, 1, 0, 0, 0);
     }
-    liveBulletCount += count;
+    AddLive(count);
 }
 
 void Ship::FireHoming(int count) {
-    if (liveBulletCount > bulletLimit - count) {
+    if (!Fits(count)) {
         return;
     }
     int cursor = 0;
@@ -249,7 +258,7 @@ void Ship::FireHoming(int count) {
 }
 
 void Ship::FireBeam() {
-    if (liveBulletCount > bulletLimit - 1) {
+    if (!Fits(1)) {
         return;
     }
     int cursor = 0;
@@ -261,7 +270,7 @@ void Ship::FireBeam() {
 }
 
 void Ship::FireSweep() {
-    if (liveBulletCount > bulletLimit - 1) {
+    if (!Fits(1)) {
         return;
     }
     int cursor = 0;
@@ -273,8 +282,7 @@ void Ship::FireSweep() {
         patternStep = 0;
     }
     const SweepStep& step = kSweep[patternStep];
-    Launch(*bullet, x + 0.0625f, y - 0.025f, step.ySpeed, step.xSpeed, 1, 0, step.left,
-           step.right);
+    Launch(*bullet, x + 0.0625f, y - 0.025f, step.ySpeed, step.xSpeed, 1, 0, step.left, step.right);
     bullet->xBonusSpeed = 0.1f;
     bullet->yBonusSpeed = 0.57f;
     patternStep = patternStep == 9 ? 0 : patternStep + 1;
@@ -282,7 +290,8 @@ void Ship::FireSweep() {
 }
 
 void Ship::FireQuad() {
-    if (liveBulletCount >= bulletLimit - 4) {
+    // This one waits for room for five: it skips at live >= limit - 4.
+    if (!Fits(5)) {
         return;
     }
     static const Vec2 kOffsets[4] = {Vec2(5.0f / 240.0f, 0.0f), Vec2(10.0f / 240.0f, -0.025f),
@@ -299,7 +308,7 @@ void Ship::FireQuad() {
 }
 
 void Ship::FireFan() {
-    if (liveBulletCount > bulletLimit - 5) {
+    if (!Fits(5)) {
         return;
     }
     struct FanBullet {
@@ -329,7 +338,7 @@ void Ship::FireFan() {
 }
 
 void Ship::FireSwarm() {
-    if (liveBulletCount > bulletLimit - 5) {
+    if (!Fits(5)) {
         return;
     }
     struct SwarmBullet {
@@ -361,7 +370,7 @@ Vec2 Ship::GunMuzzle(int gun, const Bullet& bullet) const {
 }
 
 void Ship::FireGunDrop() {
-    if (liveBulletCount >= bulletLimit) {
+    if (!Fits(1)) {
         return;
     }
     int cursor = 0;
@@ -374,12 +383,12 @@ void Ship::FireGunDrop() {
         bullet->RefreshSize();
         const Vec2 muzzle = GunMuzzle(gun, *bullet);
         Launch(*bullet, muzzle.x, muzzle.y, 0.5f, 0.0f, 0, 1, 0, 0);
-        ++liveBulletCount;
+        AddLive(1);
     }
 }
 
 void Ship::FireAimed(const Ship& target) {
-    if (liveBulletCount >= bulletLimit) {
+    if (!Fits(1)) {
         return;
     }
     const Vec2 t(target.x + WidthUnits(target) * 0.5f, target.y + HeightUnits(target) * 0.5f);
@@ -409,14 +418,14 @@ void Ship::FireAimed(const Ship& target) {
                 bullet->left = 1;
             }
         }
-        ++liveBulletCount;
+        AddLive(1);
     }
 }
 
 void Ship::FireGunSpread() {
     int cursor = 0;
     for (int gun = 0; gun < static_cast<int>(gunLayers.size()); ++gun) {
-        if (liveBulletCount > bulletLimit - 3) {
+        if (!Fits(3)) {
             continue;
         }
         for (int i = 0; i < 3; ++i) {
@@ -428,14 +437,14 @@ void Ship::FireGunSpread() {
             const Vec2 muzzle = GunMuzzle(gun, *bullet);
             Launch(*bullet, muzzle.x, muzzle.y, 0.5f, 0.2f, 0, 1, i == 0 ? 1 : 0, i == 2 ? 1 : 0);
         }
-        liveBulletCount += 3;
+        AddLive(3);
     }
 }
 
 void Ship::FireGunStar() {
     int cursor = 0;
     for (int gun = 0; gun < static_cast<int>(gunLayers.size()); ++gun) {
-        if (liveBulletCount > bulletLimit - 8) {
+        if (!Fits(8)) {
             continue;
         }
         for (const Direction& direction : kStar) {
@@ -452,12 +461,12 @@ void Ship::FireGunStar() {
                 bullet->yBonusSpeed = -0.1812f;
             }
         }
-        liveBulletCount += 8;
+        AddLive(8);
     }
 }
 
 void Ship::FireGunSpin() {
-    if (liveBulletCount > bulletLimit - 1) {
+    if (!Fits(1)) {
         return;
     }
     int cursor = 0;

@@ -18,7 +18,7 @@ public:
     virtual void Progress(float fraction) = 0;
 };
 
-// One cached bitmap. The surface is owned by the entry; it is empty when the
+// One cached bitmap. The surface is owned by the entry; it is null when the
 // bitmap could not be loaded (the entry stays, so the failure is not retried).
 struct BitmapEntry {
     BitmapEntry();

@@ -1,0 +1,146 @@
+// Fuzz target for the sprite collection loader: any bytes must load or be
+// refused cleanly, a loaded collection must survive every run-time query
+// and drawing, and a parsed description must write back to the bytes it
+// was read from.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gfx/BmpWriter.h"
+#include "gfx/Gf2D.h"
+#include "platform/headless/Headless.h"
+#include "sprite/BitmapCache.h"
+#include "sprite/CollectionWriter.h"
+#include "sprite/SpriteCollection.h"
+#include "util/Stream.h"
+
+namespace {
+
+String folder;
+std::string nativeRoot;
+Gf2D* display = nullptr;
+
+void RemoveFolder() {
+    std::remove((nativeRoot + "/Data/a.bmp").c_str());
+    std::remove((nativeRoot + "/Data/b.bmp").c_str());
+    ::rmdir((nativeRoot + "/Data").c_str());
+    ::rmdir(nativeRoot.c_str());
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f != nullptr) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
+// Two small bitmaps the seeds name ("Data\a.bmp" plain, "Data\b.bmp"
+// packed), in a scratch program folder without a Log folder.
+void MakeFolder() {
+    const std::string root = "/tmp/zarnoth_fuzz_collection_" + std::to_string(::getpid());
+    nativeRoot = root;
+    std::atexit(RemoveFolder);
+    ::mkdir(root.c_str(), 0700);
+    ::mkdir((root + "/Data").c_str(), 0700);
+    std::vector<uint16_t> pixels(64);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = i % 3 == 0 ? 0xF81F : static_cast<uint16_t>(i * 977);
+    }
+    BmpImage image;
+    image.pixels = pixels.data();
+    image.width = 8;
+    image.height = 8;
+    image.pitch = 8;
+    std::vector<uint8_t> bytes;
+    if (EncodeBmp(image, BmpLayout::Plain, &bytes)) {
+        WriteFile(root + "/Data/a.bmp", bytes);
+    }
+    image.width = 5;
+    image.height = 3;
+    if (EncodeBmp(image, BmpLayout::Packed, &bytes)) {
+        WriteFile(root + "/Data/b.bmp", bytes);
+    }
+    platform::headless::SetModuleFileName(root + "/zarnoth");
+    std::string game = root + "/";
+    for (char& c : game) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    folder = String(game.c_str());
+}
+
+void Exercise(const SpriteCollection& sprites) {
+    const float times[] = {-1.0f, 0.0f, 0.37f, 1.0f, 1e9f};
+    for (int o = 0; o < sprites.ObjectCount(); ++o) {
+        const SpriteObj* object = sprites.GetObject(o);
+        if (object == nullptr) {
+            continue;
+        }
+        object->GetAnimation(object->AnimationName(0));
+        for (int a = 0; a < object->AnimationCount(); ++a) {
+            const SpriteAnimation* animation = object->GetAnimation(a);
+            const float duration = animation->Duration();
+            for (float t : times) {
+                Rect bounds;
+                animation->Bounds(t, &bounds);
+                animation->Draw(*display, Vec2(17.5f, -3.25f), t);
+                for (int mode = 0; mode < 3; ++mode) {
+                    animation->HitTest(Vec2(20, 2), Vec2(17.5f, -3.25f), t, mode);
+                }
+            }
+            animation->Draw(*display, Vec2(0, 0), duration);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    MakeFolder();
+    display = new Gf2D();
+    display->backBuffer.Create(240, 320);
+    display->backBuffer.CreateGC();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    BitmapCache cache;
+    {
+        SpriteCollection sprites;
+        sprites.SetCache(&cache);
+        MemoryInStream in(data, size);
+        if (sprites.LoadFromStream(in, String("fuzz"), folder)) {
+            Exercise(sprites);
+        }
+        sprites.Clear();
+        // Bitmaps that loaded are freed with the last picture naming them;
+        // only failed loads stay cached.
+        for (const char* name : {"Data\\a.bmp", "Data\\b.bmp"}) {
+            const BitmapEntry* entry = cache.Find(folder + name);
+            if (entry != nullptr && entry->surface != nullptr) {
+                __builtin_trap();
+            }
+        }
+    }
+
+    CollectionDesc desc;
+    MemoryInStream in(data, size);
+    if (ReadCollection(in, &desc) == CollectionReadResult::Ok) {
+        const size_t consumed = size - in.Remaining();
+        MemoryOutStream out;
+        if (!WriteCollection(out, desc) || out.Bytes().size() != consumed ||
+            !std::equal(out.Bytes().begin(), out.Bytes().end(), data)) {
+            __builtin_trap();  // the description lost something
+        }
+    }
+    return 0;
+}

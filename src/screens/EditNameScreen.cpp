@@ -1,0 +1,211 @@
+// The name entry screen: keys and taps on the keyboard, the name with its
+// blinking cursor, and the continue file it leaves behind.
+#include "screens/EditNameScreen.h"
+
+#include "font/BitmapFont.h"
+#include "gfx/Gf2D.h"
+#include "screens/ContinueMarker.h"
+#include "screens/NameKeyboard.h"
+#include "screens/ScreenContext.h"
+#include "sprite/SpriteAnimation.h"
+#include "util/System.h"
+
+namespace {
+
+String ContinuePath() {
+    return GetAppDir() + "Data\\Continue.dat";
+}
+
+constexpr Color kCellFill = 0x006644;
+constexpr Color kSelectedFill = 0x0000EF;
+constexpr Color kCellOutline = 0xFFFFFF;
+
+int Take(int* flag) {
+    const int value = *flag;
+    *flag = 0;
+    return value;
+}
+
+}  // namespace
+
+bool EditNameScreen::Enter() {
+    GameContext& game = *GameOf(*this);
+    selection = 0;
+    background = FrontAnimation(game, 44);
+    overlay = FrontAnimation(game, 43);
+    name = "";
+    PendingName pending;
+    if (ReadPendingName(ContinuePath(), game.maxNameLength, &pending)) {
+        name = pending.name;
+        // A resumed entry brings its score back, unless a game has just
+        // handed one over.
+        if (pending.hasScore && game.score == 0) {
+            game.score = pending.score;
+        }
+    }
+    done = 0;
+    return true;
+}
+
+bool EditNameScreen::Leave() {
+    GameContext& game = *GameOf(*this);
+    if (done) {
+        WriteNothingToContinue(ContinuePath());
+        if (game.playerName.IsEmpty()) {
+            game.playerName = "ZOQ";
+        }
+    } else {
+        // Left unfinished: the program is ending.
+        WritePendingName(ContinuePath(), name, game.score);
+    }
+    return true;
+}
+
+void EditNameScreen::Type(char character) {
+    if (name.Length() < GameOf(*this)->maxNameLength) {
+        name.Append(character);
+    }
+}
+
+void EditNameScreen::Erase() {
+    if (name.Length() > 0) {
+        String shorter;
+        shorter.AppendBytes(name.CStr(), name.Length() - 1);
+        name = shorter;
+    }
+}
+
+void EditNameScreen::Accept() {
+    GameOf(*this)->playerName = name;
+    done = 1;
+}
+
+bool EditNameScreen::Update(float /*dt*/, int paused) {
+    if (paused) {
+        return true;
+    }
+    InputState& input = GameOf(*this)->input;
+    const int select = Take(&input.released[KeyStart]);
+    const int up = Take(&input.released[KeyUp]);
+    const int down = Take(&input.released[KeyDown]);
+    const int left = Take(&input.released[KeyLeft]);
+    const int right = Take(&input.released[KeyRight]);
+    input.released[KeyB] = 0;
+    const int tap = Take(&input.stylusDown);
+
+    if (up) {
+        selection = keyboard::Up(selection);
+    }
+    if (down) {
+        selection = keyboard::Down(selection);
+    }
+    if (left) {
+        selection = keyboard::Left(selection);
+    }
+    if (right) {
+        selection = keyboard::Right(selection);
+    }
+    if (select) {
+        if (selection == keyboard::kBack) {
+            Erase();
+        } else if (selection == keyboard::kEnd) {
+            Accept();
+        } else {
+            Type(keyboard::CharacterOf(selection));
+        }
+    }
+    if (tap) {
+        Tap(input.stylusDownPos.x, input.stylusDownPos.y);
+    }
+    if (done) {
+        SetNextState("STD_HIGHSCORE");
+    }
+    return true;
+}
+
+// One tap types a character or erases at once; End needs a tap to select
+// it and a second to accept.
+void EditNameScreen::Tap(int x, int y) {
+    const int cell = keyboard::CellAt(GameOf(*this)->keyboardRect, x, y);
+    if (cell < 0 || cell == keyboard::kNothingCell) {
+        return;
+    }
+    if (cell == keyboard::kEndCell1 || cell == keyboard::kEndCell2) {
+        if (selection == keyboard::kEnd) {
+            Accept();
+        }
+        selection = keyboard::kEnd;
+        return;
+    }
+    const int key = cell == keyboard::kBackCell2 ? keyboard::kBack : cell;
+    if (key == keyboard::kBack) {
+        Erase();
+    } else {
+        Type(keyboard::CharacterOf(key));
+    }
+    selection = key;
+}
+
+bool EditNameScreen::Render() {
+    GameContext& game = *GameOf(*this);
+    if (background != nullptr) {
+        background->Draw(game.display, Vec2(0.0f, 0.0f), time);
+    }
+    DrawKeyboard();
+    DrawName();
+    if (overlay != nullptr) {
+        overlay->Draw(game.display, Vec2(0.0f, 0.0f), time);
+    }
+    return true;
+}
+
+void EditNameScreen::DrawKeyboard() {
+    GameContext& game = *GameOf(*this);
+    const Rect& area = game.keyboardRect;
+    const int cellWidth = (area.Right() - area.Left()) / keyboard::kColumns;
+    const int cellHeight = (area.Bottom() - area.Top()) / keyboard::kRows;
+    GC* target = game.display.backBuffer.GetGC();
+    for (int i = 0; i <= keyboard::kEnd; ++i) {
+        const int x = area.Left() + cellWidth * (i % keyboard::kColumns);
+        const int y = area.Top() + cellHeight * (i / keyboard::kColumns);
+        int left = x;
+        int right = x + cellWidth + 1;
+        String label;
+        if (i == keyboard::kBack) {
+            right = x + 2 * cellWidth + 1;
+            label = "Back";
+        } else if (i == keyboard::kEnd) {
+            // Cell 96 sits in column 6; End covers columns 8 and 9.
+            left = x + 2 * cellWidth;
+            right = x + 4 * cellWidth + 1;
+            label = "End";
+        } else {
+            label = String(keyboard::CharacterOf(i));
+        }
+        const int bottom = y + cellHeight + 1;
+        game.display.FillRect(left, y, right, bottom, i == selection ? kSelectedFill : kCellFill);
+        game.display.DrawRect(left, y, right, bottom, kCellOutline);
+        game.font.DrawText(target, left + 4, y - 2, label);
+    }
+}
+
+void EditNameScreen::DrawName() {
+    GameContext& game = *GameOf(*this);
+    const Rect& field = game.nameFieldRect;
+    const int w = game.font.TextWidth(name);
+    const int h = game.font.TextHeight(name);
+    const int hx = field.Left() + (field.Right() - field.Left() - w) / 2;
+    const int hy = field.Top() + (field.Bottom() - field.Top() - h) / 2;
+    String shown = name;
+    // The cursor blinks every half second while there is room.
+    if (static_cast<int>(time * 2.0f) % 2 == 1 && name.Length() < game.maxNameLength) {
+        shown.Append('_');
+    }
+    GC* target = game.display.backBuffer.GetGC();
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            game.fontBlack.DrawText(target, hx + i - 1, hy + j - 1, shown);
+        }
+    }
+    game.font.DrawText(target, hx, hy, shown);
+}

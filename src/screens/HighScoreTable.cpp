@@ -1,0 +1,116 @@
+// The high-score table: defaults, the file with its damage handling, the
+// insertion rule and the text shown.
+#include "screens/HighScoreTable.h"
+
+#include <algorithm>
+
+#include "screens/ContinueMarker.h"
+#include "util/Stream.h"
+
+namespace {
+
+const HighScoreEntry kDefaults[HighScoreTable::kSize] = {
+    {3000, "ZOQ"}, {5000, "ZOQ"}, {7000, "ZOQ"}, {10000, "ZOQ"}, {20000, "ZOQ"},
+};
+
+bool ReadEntry(InStream& in, HighScoreEntry* entry) {
+    return ReadStoredName(in, HighScoreTable::kMaxNameLength, &entry->name) &&
+           ReadInt32(in, &entry->score);
+}
+
+}  // namespace
+
+const HighScoreEntry& HighScoreTable::DefaultEntry(int index) {
+    return kDefaults[index];
+}
+
+void HighScoreTable::SetDefault() {
+    entries.assign(std::begin(kDefaults), std::end(kDefaults));
+}
+
+bool HighScoreTable::Load(const String& path) {
+    FileInStream in;
+    if (!in.Open(path)) {
+        SetDefault();
+        return false;
+    }
+    ReadFrom(in);
+    return true;
+}
+
+void HighScoreTable::ReadFrom(InStream& in) {
+    entries.clear();
+    bool damaged = false;
+    for (int i = 0; i < kSize; ++i) {
+        HighScoreEntry entry;
+        // Once a record is damaged the ones after it cannot be found.
+        if (!damaged && ReadEntry(in, &entry)) {
+            entries.push_back(entry);
+        } else {
+            damaged = true;
+            entries.push_back(kDefaults[i]);
+        }
+    }
+    if (damaged) {
+        // Filled-in defaults may fall between the scores that were read.
+        std::stable_sort(
+            entries.begin(), entries.end(),
+            [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.score < b.score; });
+    }
+}
+
+bool HighScoreTable::WriteTo(OutStream& out) const {
+    for (const HighScoreEntry& entry : entries) {
+        if (!WriteInt32(out, entry.name.Length())) {
+            return false;
+        }
+        if (entry.name.Length() > 0 &&
+            out.Write(entry.name.CStr(), entry.name.Length()) != entry.name.Length()) {
+            return false;
+        }
+        if (!WriteInt32(out, entry.score)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HighScoreTable::Save(const String& path) const {
+    if (entries.empty()) {
+        return false;
+    }
+    FileOutStream out;
+    if (!out.Open(path)) {
+        return false;
+    }
+    const bool written = WriteTo(out);
+    return out.Close() && written;
+}
+
+bool HighScoreTable::Qualifies(int32_t score) const {
+    return !entries.empty() && score > entries.front().score;
+}
+
+void HighScoreTable::Insert(int32_t score, const String& name) {
+    if (!Qualifies(score)) {
+        return;
+    }
+    entries.erase(entries.begin());
+    auto place = std::find_if(entries.begin(), entries.end(), [score](const HighScoreEntry& entry) {
+        return entry.score >= score;
+    });
+    HighScoreEntry entry;
+    entry.score = score;
+    entry.name = name;
+    entries.insert(place, entry);
+}
+
+String HighScoreTable::Text() const {
+    String text = "High Scores\r\n\r\n";
+    text = text + "Level " + String(1, 10) + " :\r\n\r\n";
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        text = text + it->name + "\r\n" + "Score :" + "     " + String(it->score, 10) + "\r\n\r\n";
+    }
+    text.Append("\r\n");
+    return text;
+}

@@ -1,0 +1,51 @@
+// The main menu: its animations, the menu music rule and where each item
+// leads once the closing animation has ended.
+#include "screens/MainMenuScreen.h"
+
+#include "screens/ScreenContext.h"
+#include "screens/ScreenInput.h"
+
+const char* const MainMenuScreen::kTargets[kItemCount] = {
+    "STD_CHOOSELEVEL", "STD_HIGHSCORE", "STD_HELP", "STD_OPTION", "STD_ABOUT", "Exit",
+};
+
+bool MainMenuScreen::Enter() {
+    GameContext& game = *GameOf(*this);
+    ClearKeysAndTouch(game.input);
+    MenuLook look;
+    look.background = FrontAnimation(game, 3);
+    look.openingNormal = FrontAnimation(game, 4);
+    look.openingSelected = FrontAnimation(game, 5);
+    look.openNormal = FrontAnimation(game, 6);
+    look.openSelected = FrontAnimation(game, 7);
+    // The closing pair is stored selected first.
+    look.closingNormal = FrontAnimation(game, 9);
+    look.closingSelected = FrontAnimation(game, 8);
+    look.cursor = FrontAnimation(game, 10);
+    menu.Setup(0, look, Vec2(30.0f, 500.0f), 1, AlignLeft | AlignTop);
+    menu.Open();
+    if (game.menuMusicPending && game.soundEnabled) {
+        game.sounds[SoundMenu].Play(1);
+    }
+    game.menuMusicPending = 0;
+    return true;
+}
+
+bool MainMenuScreen::Update(float dt, int /*paused*/) {
+    GameContext& game = *GameOf(*this);
+    if (!menu.Update(dt, TakeMenuInput(game.input))) {
+        return false;
+    }
+    if (menu.state != MenuClosed) {
+        return true;
+    }
+    if (menu.selection >= 0 && menu.selection < kItemCount) {
+        SetNextState(kTargets[menu.selection]);
+    }
+    return true;
+}
+
+bool MainMenuScreen::Render() {
+    menu.Draw(&GameOf(*this)->display);
+    return true;
+}

@@ -1,0 +1,79 @@
+// The option screen: its menu, the sound switch with the menu music, and
+// the sound setting file.
+#include "screens/OptionScreen.h"
+
+#include "screens/ScreenContext.h"
+#include "screens/ScreenInput.h"
+#include "util/Stream.h"
+#include "util/System.h"
+
+bool SaveSoundSetting(const String& path, int soundEnabled) {
+    FileOutStream out;
+    if (!out.Open(path)) {
+        return false;
+    }
+    const bool written = WriteInt32(out, soundEnabled);
+    return out.Close() && written;
+}
+
+bool OptionScreen::Enter() {
+    GameContext& game = *GameOf(*this);
+    MenuLook look;
+    look.background = FrontAnimation(game, 54);
+    look.openingNormal = FrontAnimation(game, 55);
+    look.openingSelected = FrontAnimation(game, 56);
+    look.openNormal = FrontAnimation(game, 57);
+    look.openSelected = FrontAnimation(game, 58);
+    look.closingNormal = FrontAnimation(game, 59);
+    look.closingSelected = FrontAnimation(game, 60);
+    look.cursor = FrontAnimation(game, 61);
+    const int selection = game.soundEnabled ? ItemSoundOn : ItemSoundOff;
+    menu.Setup(selection, look, Vec2(30.0f, 500.0f), 0, AlignLeft | AlignTop);
+    menu.Open();
+    return true;
+}
+
+bool OptionScreen::Update(float dt, int /*paused*/) {
+    GameContext& game = *GameOf(*this);
+    MenuInput input = TakeMenuInput(game.input);
+    // The items may be laid out side by side, but only up and down move.
+    input.left = 0;
+    input.right = 0;
+    if (!menu.Update(dt, input)) {
+        return false;
+    }
+    const String path = GetAppDir() + "Data\\Sound.dat";
+    SoundPlayer& music = game.sounds[SoundMenu];
+    if (menu.confirmed) {
+        switch (menu.selection) {
+            case ItemSoundOn:
+                game.soundEnabled = 1;
+                SaveSoundSetting(path, game.soundEnabled);
+                menu.StartClosing();
+                // Restarts the music from its beginning.
+                music.Stop();
+                music.Play(1);
+                break;
+            case ItemSoundOff:
+                game.soundEnabled = 0;
+                SaveSoundSetting(path, game.soundEnabled);
+                music.Stop();
+                menu.StartClosing();
+                break;
+            case ItemBack:
+                menu.StartClosing();
+                break;
+            default:
+                break;
+        }
+    }
+    if (menu.state == MenuClosed) {
+        SetNextState("STD_MAINMENU");
+    }
+    return true;
+}
+
+bool OptionScreen::Render() {
+    menu.Draw(&GameOf(*this)->display);
+    return true;
+}

@@ -1,0 +1,18 @@
+// The game context as the front-end screens reach it: through the owner
+// link of their state, which is the GameContext that registered them.
+#pragma once
+
+#include "app/GameContext.h"
+#include "state/State.h"
+
+// Null until the screen is registered.
+inline GameContext* GameOf(const State& screen) {
+    return static_cast<GameContext*>(screen.owner);
+}
+
+// Animation `index` of the front-end collection entry; null when the entry
+// or the animation is missing.
+SpriteAnimation* FrontAnimation(GameContext& game, int index);
+
+// The collection entry that holds every front-end animation.
+constexpr int kFrontEndObject = 30;

@@ -1,0 +1,131 @@
+// Scratch folders, bitmaps, log reading and a bare display for sprite tests.
+#include "support/SpriteFixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "gfx/BmpWriter.h"
+#include "platform/headless/Headless.h"
+
+namespace fs = std::filesystem;
+
+void SpriteFixture::SetUp() {
+    platform::headless::Reset();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("zarnoth_sprite_") + std::to_string(::getpid()) + "_" +
+                       info->test_suite_name() + "_" + info->name();
+    for (char& c : name) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    root = fs::path(::testing::TempDir()) / name;
+    fs::remove_all(root);
+    fs::create_directories(root / "Data");
+    fs::create_directories(root / "Log");
+    platform::headless::SetModuleFileName((root / "zarnoth").string());
+}
+
+void SpriteFixture::TearDown() {
+    display.Release();
+    fs::remove_all(root);
+}
+
+String SpriteFixture::Folder() const {
+    std::string s = root.string() + "/";
+    for (char& c : s) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return String(s.c_str());
+}
+
+String SpriteFixture::GamePath(const char* relative) const {
+    return Folder() + relative;
+}
+
+void SpriteFixture::WriteBytes(const std::string& relative, const std::vector<uint8_t>& bytes) {
+    std::string native = relative;
+    for (char& c : native) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    std::ofstream out(root / native, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << relative;
+}
+
+void SpriteFixture::WriteBmp(const std::string& relative, int width, int height,
+                             const std::vector<uint16_t>& pixels) {
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height);
+    BmpImage image;
+    image.pixels = pixels.data();
+    image.width = width;
+    image.height = height;
+    image.pitch = width;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeBmp(image, BmpLayout::Plain, &bytes));
+    WriteBytes(relative, bytes);
+}
+
+void SpriteFixture::WriteSolidBmp(const std::string& relative, int width, int height,
+                                  uint16_t pixel) {
+    WriteBmp(relative, width, height,
+             std::vector<uint16_t>(static_cast<size_t>(width) * height, pixel));
+}
+
+std::vector<std::string> SpriteFixture::LogMessages() const {
+    std::vector<std::string> messages;
+    for (const auto& entry : fs::directory_iterator(root / "Log")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t tab = line.find('\t');
+            messages.push_back(tab == std::string::npos ? line : line.substr(tab + 1));
+        }
+    }
+    return messages;
+}
+
+void SpriteFixture::MakeDisplay() {
+    ASSERT_TRUE(display.backBuffer.Create(240, 320));
+    ASSERT_TRUE(display.backBuffer.CreateGC());
+    display.Clear();
+}
+
+PictureDesc Picture(const char* bitmap, uint32_t colorKey, int32_t transparent) {
+    PictureDesc picture;
+    picture.bitmap = bitmap;
+    picture.colorKey = colorKey;
+    picture.transparent = transparent;
+    return picture;
+}
+
+PictureDesc PicturePart(const char* bitmap, int32_t left, int32_t top, int32_t right,
+                        int32_t bottom, uint32_t colorKey, int32_t transparent) {
+    PictureDesc picture = Picture(bitmap, colorKey, transparent);
+    picture.subRectFlag = 1;
+    picture.left = left;
+    picture.top = top;
+    picture.right = right;
+    picture.bottom = bottom;
+    return picture;
+}
+
+LayerDesc StillLayer(const char* name, const PictureDesc& picture, float x, float y) {
+    LayerDesc layer;
+    layer.name = name;
+    layer.pictures.push_back(picture);
+    layer.pictureTimes.push_back(0.0f);
+    PositionDesc position;
+    position.x = x;
+    position.y = y;
+    layer.positions.push_back(position);
+    layer.positionTimes.push_back(0.0f);
+    return layer;
+}
