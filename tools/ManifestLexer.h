@@ -9,7 +9,8 @@
 struct Token {
     enum class Type { Word, Number, String, PicRef, Var, Expr, Punct, EndOfFile };
     Type type = Type::EndOfFile;
-    std::string text;  // Word/Number/PicRef/Var: as written (no sigil); String: decoded; Expr: inside
+    std::string
+        text;  // Word/Number/PicRef/Var: as written (no sigil); String: decoded; Expr: inside
     int line = 0;
     bool expanded = false;  // came from a variable or a repeat
 };
