@@ -13,6 +13,7 @@
 #include "FontBaker.h"
 #include "PixelArt.h"
 #include "Sheets.h"
+#include "SynthBuild.h"
 #include "gfx/Surface.h"
 #include "sprite/CollectionWriter.h"
 #include "util/Stream.h"
@@ -295,6 +296,10 @@ bool BuildData(const BuildOptions& options, std::string* error) {
         return false;
     }
     if (!writer.Write("Shooting.gan", gan, error))
+        return false;
+    auto writeSound = [&](const std::string& name, const std::vector<uint8_t>& bytes,
+                          std::string* e) { return writer.Write(name, bytes, e); };
+    if (!BuildSounds(options.assetsDir, writeSound, error))
         return false;
     return writer.Finish(error);
 }
