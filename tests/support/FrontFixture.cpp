@@ -58,6 +58,9 @@ void FrontFixture::LoadArt(int count) {
 }
 
 void FrontFixture::Start(const char* name) {
+    State* screen = game.FindState(name);
+    ASSERT_NE(screen, nullptr) << name;
+    screen->nextState = "";
     ASSERT_TRUE(game.SetStartState(name));
 }
 

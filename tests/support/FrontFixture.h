@@ -40,7 +40,8 @@ protected:
         EXPECT_TRUE(game.AddState(screen));
         return screen;
     }
-    // Makes the named screen current; the next Frame enters it.
+    // Makes the named screen current with no change pending; the next
+    // Frame enters it (again).
     void Start(const char* name);
     // One frame: update with dt, then render. False when the update failed.
     bool Frame(float dt = 0.05f);
@@ -54,6 +55,9 @@ protected:
     void Touch(int x, int y);
     // Taps item i of the stand-in column.
     void TapItem(int i) { Touch(kItemX + 5, ItemY(i) + 5); }
+
+    // A pixel of the context's back buffer.
+    uint16_t PixelAt(int x, int y) const { return game.display.backBuffer.PixelAt(x, y); }
 
     // Bytes of a file in the scratch program folder ("Data/Sound.dat").
     std::vector<uint8_t> ReadBytes(const std::string& relative) const;
