@@ -20,10 +20,7 @@ bool AppContext::Render() {
     if (current == nullptr || ChangePending()) {
         return true;
     }
-    if (!display.Clear()) {
-        return false;
-    }
-    if (!StateManager::Render()) {
+    if (!display.Clear() || !StateManager::Render()) {
         return false;
     }
     display.Present();

@@ -1,6 +1,8 @@
 // AppContext: the framework part of the object every screen reaches
 // through its owner link. It is the state manager, and it holds the
 // display, the input flags, the fonts, the sprites and their bitmap cache.
+// Members are destroyed in reverse order: the bitmap cache first, the
+// sprites last, then the registered screens.
 #pragma once
 
 #include "app/InputState.h"
@@ -32,7 +34,8 @@ public:
     // pictures hold bitmaps from `bitmaps`, which is destroyed first: the
     // pictures do not touch the cache when destroyed.
     SpriteCollection sprites;
-    // The back buffer every screen draws into, and its presentation.
+    // The back buffer and its presentation; created when the application
+    // opens the display and released when it closes it.
     Gf2D display;
     InputState input;
     // "DATA\FONT.BMP" (key black) and "DATA\FONTBLACK.BMP" (key white).

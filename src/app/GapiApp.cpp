@@ -31,13 +31,12 @@ bool GapiApp::Init() {
 }
 
 bool GapiApp::OpenDisplay(platform::Window window) {
-    if (context) {
-        context->display.Create(window, pixelDoubling);
+    if (!context) {
+        return false;
     }
+    context->display.Create(window, pixelDoubling);
     platform::OpenDisplay(window);
-    if (context) {
-        context->display.properties = platform::GetDisplayProperties();
-    }
+    context->display.properties = platform::GetDisplayProperties();
     displayOpen = 1;
     return true;
 }

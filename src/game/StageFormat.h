@@ -69,7 +69,7 @@ struct EnemyTemplateDesc {
     int32_t spare2 = 0;
     int32_t scoreValue = 15;  // points for destroying the enemy
     int32_t entered = 0;
-    float leftReach = 0.1f;  // movement pattern 0's swing left of home
+    float leftReach = 0.1f;   // movement pattern 0's swing left of home
     float rightReach = 0.1f;  // and right of it; 0 disables the turns
     float spare3 = 0.1f;
     float spare4 = 0.1f;
@@ -90,9 +90,9 @@ struct StageDesc {
     int32_t reserved1 = 0;
     int32_t enemyCount = 0;  // stored; the game counts the start x list
     int32_t reserved2 = 0;
-    int32_t background = 0;  // animation of the sprite object named "BG"
-    int32_t bossIndex = 0;   // the enemy whose end clears the stage
-    int32_t checkpointCursor = 0;  // stored; the game starts at 0
+    int32_t background = 0;                // animation of the sprite object named "BG"
+    int32_t bossIndex = 0;                 // the enemy whose end clears the stage
+    int32_t checkpointCursor = 0;          // stored; the game starts at 0
     std::vector<int32_t> checkpoints;      // enemy indices the schedule waits for
     std::vector<int32_t> templateIndices;  // per enemy: template slot
     std::vector<int32_t> entryTicks;       // per enemy: schedule tick of its entry

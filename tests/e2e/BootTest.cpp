@@ -214,3 +214,108 @@ TEST(BootShutDown, SendsLeaveAndReturnsTheQuitCode) {
 }
 
 }  // namespace
+
+namespace {
+
+intptr_t OtherWindowProc(platform::Window, uint32_t, uintptr_t, intptr_t) {
+    return 0;
+}
+
+TEST(BootWithoutWindow, ProgramEndsAtOnceWithNothingCreated) {
+    GameHarness game;
+    // The machine's only window is taken, so the game cannot create its own.
+    platform::Window other =
+        platform::CreateGameWindow("Other", "Other", 240, 320, &OtherWindowProc);
+    ASSERT_NE(other, nullptr);
+    bool hookRan = false;
+    EXPECT_FALSE(game.Boot([&](GameContext&) { hookRan = true; }));
+    EXPECT_FALSE(hookRan);
+    EXPECT_EQ(game.TheProgram().App(), nullptr);
+    EXPECT_FALSE(game.Running());
+    EXPECT_EQ(game.Finish(), 0);
+    EXPECT_EQ(platform::headless::FramesPresented(), 0);
+    platform::DestroyGameWindow(other);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint16_t kRed = 0xF800;
+constexpr uint16_t kBlue = 0x001F;
+
+// Boots with a screen that fills a rectangle in `color` every frame.
+class BootDrawing : public ::testing::Test {
+protected:
+    void BootWith(GameHarness& game, RecordingState::Script script = {}) {
+        ASSERT_TRUE(game.Boot([&](GameContext& context) {
+            auto* screen = new RecordingState("TEST_DRAW", &record, script);
+            screen->draw = [this](GameContext& c) {
+                c.display.FillRect(10, 20, 29, 39, color == kRed ? Color(0xFF0000) : Color(0xFF));
+            };
+            ASSERT_TRUE(context.AddState(screen));
+            ASSERT_TRUE(context.SetStartState("TEST_DRAW"));
+        }));
+    }
+
+    StateRecord record;
+    uint16_t color = kRed;
+};
+
+TEST_F(BootDrawing, EachFrameIsClearedDrawnAndPresented) {
+    GameHarness game;
+    BootWith(game);
+    EXPECT_EQ(game.RunFrames(2), 2);
+    EXPECT_EQ(game.FramesPresented(), 2);
+    EXPECT_EQ(game.Pixel(10, 20), kRed);
+    EXPECT_EQ(game.Pixel(29, 39), kRed);
+    EXPECT_EQ(game.Pixel(30, 39), 0);
+    EXPECT_EQ(game.Pixel(9, 20), 0);
+    EXPECT_TRUE(game.SaveFramePng("frame.png"));
+    EXPECT_TRUE(game.FileExists("frame.png"));
+}
+
+TEST_F(BootDrawing, FrameThatAsksForAChangePresentsNothing) {
+    GameHarness game;
+    int frame = 0;
+    BootWith(game, [&frame](RecordingState& self, float) {
+        if (++frame == 3) {
+            self.SetNextState("Exit");
+        }
+        return true;
+    });
+    EXPECT_EQ(game.RunFrames(1), 1);
+    EXPECT_EQ(game.FramesPresented(), 1);
+    color = kBlue;
+    EXPECT_EQ(game.RunFrames(5), 2);
+    EXPECT_EQ(game.FramesPresented(), 1) << "the previous picture stays";
+    EXPECT_EQ(game.Pixel(10, 20), kRed);
+}
+
+TEST_F(BootDrawing, FailedRenderIsNotPresented) {
+    GameHarness game;
+    BootWith(game);
+    game.RunFrames(1);
+    record.renderResult = false;
+    color = kBlue;
+    game.RunFrames(1);
+    EXPECT_FALSE(game.Running());
+    EXPECT_EQ(game.FramesPresented(), 1);
+    EXPECT_EQ(game.Pixel(10, 20), kRed);
+}
+
+TEST_F(BootDrawing, PixelDoublingShowsEachPixelAsABlock) {
+    GameHarness::Options options;
+    options.pixelDoubling = true;
+    GameHarness game(options);
+    BootWith(game);
+    EXPECT_EQ(game.Context().display.backBuffer.Width(), 120);
+    EXPECT_EQ(game.Context().display.backBuffer.Height(), 160);
+    game.RunFrames(1);
+    EXPECT_EQ(game.Pixel(20, 40), kRed);
+    EXPECT_EQ(game.Pixel(59, 79), kRed);
+    EXPECT_EQ(game.Pixel(60, 79), 0);
+    EXPECT_EQ(game.Pixel(19, 40), 0);
+}
+
+}  // namespace

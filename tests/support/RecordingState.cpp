@@ -40,5 +40,8 @@ bool RecordingState::Update(float dt, int) {
 
 bool RecordingState::Render() {
     ++record->renders;
+    if (draw && Game() != nullptr) {
+        draw(*Game());
+    }
     return record->renderResult;
 }

@@ -45,6 +45,9 @@ public:
     // The owning game context (null before registration).
     GameContext* Game() const;
 
+    // Called by Render (when set) to draw into the context's display.
+    std::function<void(GameContext& context)> draw;
+
 private:
     StateRecord* record;
     Script script;

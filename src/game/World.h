@@ -1,0 +1,163 @@
+// World: everything that exists while a game is played: the stages and
+// enemy templates from "Data\Game.stg", the player's ship, the enemies of
+// the current stage, five items, twenty explosions, score, lives and the
+// bomb. It runs one frame at a time by phase (intro, play, stage clear,
+// game over, all clear) and never draws or reads input itself: the gameplay
+// screen draws what it holds and writes the player's flags and the bomb.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/EnemyShip.h"
+#include "game/Item.h"
+#include "game/Ship.h"
+#include "game/StageData.h"
+
+class GameContext;
+class InStream;
+class OutStream;
+class SoundPlayer;
+class SpriteCollection;
+struct StageFileDesc;
+
+// The world phases.
+enum WorldPhase : int32_t {
+    kPhaseIntro = 1,
+    kPhasePlay = 2,
+    kPhaseStageClear = 3,
+    kPhaseGameOver = 4,
+    kPhaseAllClear = 6,
+};
+
+constexpr int kExplosionCount = 20;
+constexpr int kItemCount = 5;
+// Sprite collection entries the world binds.
+constexpr int32_t kPlayerSprite = 0;
+constexpr int32_t kItemSprite = 27;
+constexpr int32_t kExplosionSprite = 23;  // explosions are its animations
+// Explosion kinds (animations of the explosion sprite).
+constexpr int32_t kExplosionSpark = 9;
+constexpr int32_t kExplosionBlast = 10;
+constexpr int32_t kExplosionBeam = 16;
+
+constexpr int32_t kScoreCap = 999999;
+constexpr int32_t kExtraLifeStep = 15000;  // more than this many points give a life
+constexpr int32_t kMaxLivesFromScore = 9;
+
+struct Explosion {
+    int32_t active = 0;
+    int32_t kind = 0;    // animation of the explosion sprite
+    float clock = 0.0f;  // seconds
+    float x = 0.0f;      // screen units
+    float y = 0.0f;
+};
+
+class World {
+public:
+    World();
+    virtual ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Starts a new game: counters, the player, the stages and templates read
+    // from GetAppDir() + "Data\Game.stg" (a missing or unreadable file gives
+    // a game without stages, which goes from the intro to all clear), the
+    // items. The context (may be null: then nothing has a sprite) is kept
+    // for its sprite collection. Returns 1.
+    int LoadStage(GameContext* gameContext);
+    // The same with stage data already read (tests, fuzzing).
+    int LoadStage(GameContext* gameContext, const StageFileDesc& stageFile);
+
+    // One frame of the current phase. Returns 1.
+    int Update(float dt);
+    // Adds the bonus of the stage just finished (if any), then starts the
+    // next stage.
+    void NextStage();
+    // Builds the enemies of the current stage and resets the player, the
+    // bullets, items and explosions for it.
+    void StartStage();
+    // Stage n (1-based): 0 or less gives the first, above the count the
+    // last. Null when no stages are loaded.
+    const StageData* GetStage(int n) const;
+
+    // The world snapshot inside the continue file. LoadSnapshot fails (and
+    // leaves the world as it was) when the data ends early or does not fit
+    // the loaded stages; RelinkAfterLoad must follow a successful load.
+    bool SaveSnapshot(OutStream& out) const;
+    bool LoadSnapshot(InStream& in);
+    void RelinkAfterLoad();
+
+    // The stage that the enemy array was built for; null before the first.
+    const StageData* CurrentStage() const;
+    // The enemies of the current stage, index order; count 0 before the first.
+    EnemyShip* Enemies() { return enemies.empty() ? nullptr : enemies.data(); }
+    const EnemyShip* Enemies() const { return enemies.empty() ? nullptr : enemies.data(); }
+    int EnemyCount() const { return static_cast<int>(enemies.size()); }
+    // The template in slot `index`; null for an empty slot or out of range.
+    const EnemyShip* Template(int32_t index) const;
+    int TemplateCount() const { return static_cast<int>(templates.size()); }
+    int StageCount() const { return static_cast<int>(stages.size()); }
+
+    // The stage bonus with the current values.
+    int32_t StageBonus() const;
+    // Points for a destroyed enemy: added, then the score cap and the
+    // extra-life check.
+    void AddKillPoints(int32_t points);
+    // Points without those checks (item pickups, the stage bonus).
+    void AddPoints(int32_t points);
+    // The first free explosion record starts at (x, y); none when all 20
+    // are in use.
+    void SpawnExplosion(int32_t kind, float x, float y);
+    // An item may appear where enemy `index` was destroyed.
+    void DropItem(int index);
+
+    // The passes of one frame (phases 2 to 4), in the order Update runs them.
+    void StepExplosions(float dt);
+    void PlayerPass(float dt);
+    void EnemyPass(float dt);
+    void BombStep(float dt);
+
+    // The sprites of the context; an empty collection without one.
+    const SpriteCollection& Sprites() const;
+
+    Explosion explosions[kExplosionCount];
+    GameContext* context = nullptr;         // not owned
+    SoundPlayer* explosionSound = nullptr;  // not owned; null when sound is off
+    SoundPlayer* damageSound = nullptr;     // not owned; may be null
+    SoundPlayer* pickupSound = nullptr;     // not owned; may be null
+    float phaseClock = 0.0f;                // seconds in the current phase step
+    float bombClock = 0.0f;                 // seconds since the bomb went off
+    int32_t stageNumber = 0;                // 1-based stage being played; 0 before the first
+    int32_t stageCount = 1;
+    int32_t scheduleTick = 0;  // enemy release counter of the current stage
+    int32_t lives = 3;         // spare ships
+    int32_t score = 0;
+    int32_t bombActive = 0;
+    int32_t phase = kPhaseIntro;
+    int32_t extraLifePoints = 0;  // points since the last extra life
+    std::vector<std::unique_ptr<StageData>> stages;
+    std::vector<std::unique_ptr<EnemyShip>> templates;  // entries may be null
+    Ship player;
+    std::vector<EnemyShip> enemies;  // built per stage; never resized in between
+    Item items[kItemCount];
+
+private:
+    void ResetCounters();
+    void SetUpPlayerForGame();
+    void LoadStageData(const StageFileDesc& stageFile);
+    void UpdatePlay(float dt);
+    void UpdateStageClear(float dt);
+    void StepSchedule(StageData& stage);
+    void RespawnPlayer();
+    void PlayerBullets(float dt);
+    void PlayerContact();
+    void ItemPass(float dt);
+    void EnemyBullets(EnemyShip& enemy, float dt);
+    void ReleaseEnemy(EnemyShip& enemy);
+    // Builds enemy j of a stage from its template; an enemy without a
+    // template is marked entered and inactive, so it is never released.
+    void BuildEnemy(const StageData& stage, int j, EnemyShip* enemy) const;
+    void PlaySound(SoundPlayer* sound, bool unlessPlaying);
+};

@@ -1,0 +1,93 @@
+// The player's part of a frame: the entry flight, the ship's own update,
+// its bullets against the enemies, body contact, and the respawn after a
+// lost ship.
+#include "game/EnemyControl.h"
+#include "game/World.h"
+
+namespace {
+
+// The entering ship hands over to the player at this pixel height.
+constexpr float kEntryEndPixelY = 260.0f;
+
+}  // namespace
+
+void World::RespawnPlayer() {
+    player.x = 0.45f;
+    player.y = 1.1f;
+    player.ySpeed = 0.1f;
+    player.xSpeed = 0.1f;
+    player.yBonusSpeed = 0.17f;
+    player.xBonusSpeed = 0.17f;
+    player.hitPoints = 100;
+    player.bombs = 3;
+    player.weaponType = 0;
+    player.animationState = kShipEntering;
+    player.animationIndex = 0;
+    player.active = 1;
+    player.up = 1;
+    player.dying = 0;
+}
+
+void World::PlayerPass(float dt) {
+    if (player.animationState == kShipEntering && player.y * kScreenPixelsY <= kEntryEndPixelY) {
+        player.up = 0;
+        player.animationState = kShipIdle;
+    }
+    if (player.Update(dt) == 0) {
+        PlaySound(explosionSound, true);
+    }
+    PlayerBullets(dt);
+    PlayerContact();
+    ItemPass(dt);
+}
+
+void World::PlayerBullets(float dt) {
+    EnemyShip* stageEnemies = Enemies();
+    const int count = EnemyCount();
+    for (int slot = 0; slot < player.BulletCount(); ++slot) {
+        Bullet& bullet = player.BulletAt(slot);
+        if (bullet.active != 1) {
+            continue;
+        }
+        const int hit = bullet.HitEnemies(stageEnemies, count);
+        if (hit >= 0 && hit < count) {
+            PlaySound(damageSound, false);
+            switch (bullet.weaponType) {
+                case 3:
+                case 4:
+                case 5:
+                case 18:
+                    SpawnExplosion(kExplosionBlast, bullet.x - 0.005f, bullet.y);
+                    break;
+                case 7:
+                    SpawnExplosion(kExplosionBeam,
+                                   bullet.x +
+                                       static_cast<float>(bullet.width) * kUnitsPerPixelX * 0.5f -
+                                       0.05f,
+                                   bullet.y);
+                    break;
+                default:
+                    SpawnExplosion(kExplosionSpark, bullet.x - 0.005f, bullet.y);
+                    break;
+            }
+            stageEnemies[hit].TakeDamage(bullet.damage);
+        }
+        bullet.Move(dt);
+    }
+}
+
+void World::PlayerContact() {
+    // Contact repeats every frame the two overlap; the entering ship is not
+    // hurt, the enemy is.
+    for (EnemyShip& enemy : enemies) {
+        if (enemy.active != 1 || enemy.dying) {
+            continue;
+        }
+        if (!player.dying && player.TouchesObject(enemy)) {
+            if (player.animationState != kShipEntering) {
+                player.TakeDamage(1);
+            }
+            enemy.TakeDamage(1);
+        }
+    }
+}
