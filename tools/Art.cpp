@@ -13,8 +13,10 @@ namespace {
 class Rng {
 public:
     explicit Rng(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
-        if (!state) state = 1;
-        for (int i = 0; i < 4; ++i) Next();
+        if (!state)
+            state = 1;
+        for (int i = 0; i < 4; ++i)
+            Next();
     }
     uint32_t Next() {
         state ^= state << 13;
@@ -54,9 +56,11 @@ Image Outline(const Image& mask, uint32_t colour) {
     Image out(mask.width + 2, mask.height + 2, 0);
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
-            if (!GlyphStrip::Solid(AlphaOf(mask.At(x, y)) / 255.0f)) continue;
+            if (!GlyphStrip::Solid(AlphaOf(mask.At(x, y)) / 255.0f))
+                continue;
             for (int dy = 0; dy <= 2; ++dy) {
-                for (int dx = 0; dx <= 2; ++dx) out.Set(x + dx, y + dy, Opaque(colour));
+                for (int dx = 0; dx <= 2; ++dx)
+                    out.Set(x + dx, y + dy, Opaque(colour));
             }
         }
     }
@@ -64,8 +68,8 @@ Image Outline(const Image& mask, uint32_t colour) {
 }
 
 // Outlined text, shaded from `top` to `bottom` over rows 5 to 16 of each line.
-Image OutlinedText(const GlyphStrip& strip, const std::string& text, uint32_t top,
-                   uint32_t bottom, uint32_t outline) {
+Image OutlinedText(const GlyphStrip& strip, const std::string& text, uint32_t top, uint32_t bottom,
+                   uint32_t outline) {
     Image mask = strip.TextMask(text);
     Image out = Outline(mask, outline);
     for (int y = 0; y < mask.height; ++y) {
@@ -91,12 +95,14 @@ Image Plate(int w, int h, uint32_t topFill, uint32_t bottomFill, uint32_t border
         uint32_t fill = MixRgb(topFill, bottomFill, h > 1 ? y / float(h - 1) : 0.0f);
         for (int x = 0; x < w; ++x) {
             int cx = std::min(x, w - 1 - x), cy = std::min(y, h - 1 - y);
-            if (cx + cy < 2) continue;  // bevelled corner
+            if (cx + cy < 2)
+                continue;  // bevelled corner
             bool edge = cx == 0 || cy == 0 || cx + cy == 2;
             out.At(x, y) = Opaque(edge ? border : fill);
         }
     }
-    for (int x = 3; x < w - 3; ++x) out.At(x, 1) = Opaque(highlight);
+    for (int x = 3; x < w - 3; ++x)
+        out.At(x, 1) = Opaque(highlight);
     return out;
 }
 
@@ -106,7 +112,8 @@ bool MakeLabel(const ArtContext& ctx, const PictureDecl& d, Image* out, std::str
     const std::string& style = d.generator;
     int textWidth = s.TextWidth(d.text);
     if (style == "caption") {
-        Image text = OutlinedText(s, d.text, p.Colour("top", 0xFFFFFF), p.Colour("bottom", 0xB4DCF4), 0x000000);
+        Image text = OutlinedText(s, d.text, p.Colour("top", 0xFFFFFF),
+                                  p.Colour("bottom", 0xB4DCF4), 0x000000);
         if (!p.Has("w")) {
             *out = text;
             return true;
@@ -171,14 +178,17 @@ void Stars(Image* img, Rng& rng, int count, float bright, uint32_t tint, float b
     }
 }
 
-float Smooth(float t) { return t * t * (3 - 2 * t); }
+float Smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 
 // Value noise that repeats every `period` cells in both directions.
 struct PeriodicNoise {
     int period;
     std::vector<float> grid;
     PeriodicNoise(int n, Rng& rng) : period(n), grid(size_t(n) * n) {
-        for (float& g : grid) g = rng.Unit();
+        for (float& g : grid)
+            g = rng.Unit();
     }
     float At(float u, float v) const {  // u, v in cells
         int x0 = int(std::floor(u)), y0 = int(std::floor(v));
@@ -209,14 +219,16 @@ std::vector<float> Clouds(int w, int h, Rng& rng, int baseCells, int octaves) {
         total += amp;
         amp *= 0.5f;
     }
-    for (float& v : out) v /= total;
+    for (float& v : out)
+        v /= total;
     return out;
 }
 
 Image Nebula(const Params& p) {
     int w = p.Int("w", 240), h = p.Int("h", 320);
     Rng rng(uint32_t(p.Int("seed", 1)));
-    uint32_t c0 = p.Colour("c0", kSpace), c1 = p.Colour("c1", 0x1A2060), c2 = p.Colour("c2", 0x6040A0);
+    uint32_t c0 = p.Colour("c0", kSpace), c1 = p.Colour("c1", 0x1A2060),
+             c2 = p.Colour("c2", 0x6040A0);
     float strength = float(p.Num("strength", 1.0));
     std::vector<float> cloud = Clouds(w, h, rng, 3, 5);
     std::vector<float> detail = Clouds(w, h, rng, 6, 3);
@@ -232,7 +244,8 @@ Image Nebula(const Params& p) {
             img.At(x, y) = Opaque(c);
         }
     }
-    Stars(&img, rng, p.Int("stars", 260), float(p.Num("bright", 0.8)), p.Colour("tint", 0xA0C8FF), 0.08f);
+    Stars(&img, rng, p.Int("stars", 260), float(p.Num("bright", 0.8)), p.Colour("tint", 0xA0C8FF),
+          0.08f);
     return img;
 }
 
@@ -256,7 +269,8 @@ Image Asteroids(const Params& p) {
         float cx = rng.Unit() * w, cy = rng.Unit() * h;
         float r = 4 + rng.Unit() * float(p.Num("size", 9));
         float bumps[6];
-        for (float& b : bumps) b = 0.75f + rng.Unit() * 0.4f;
+        for (float& b : bumps)
+            b = 0.75f + rng.Unit() * 0.4f;
         for (int dy = -int(r) - 3; dy <= int(r) + 3; ++dy) {
             for (int dx = -int(r) - 3; dx <= int(r) + 3; ++dx) {
                 float ang = std::atan2(float(dy), float(dx));
@@ -265,9 +279,11 @@ Image Asteroids(const Params& p) {
                 float f = k - std::floor(k);
                 float rr = r * (bumps[k0] + (bumps[(k0 + 1) % 6] - bumps[k0]) * f);
                 float dist = std::sqrt(float(dx * dx + dy * dy));
-                if (dist > rr) continue;
+                if (dist > rr)
+                    continue;
                 float light = std::clamp(0.55f + (-dx - dy) / (2.0f * rr), 0.25f, 1.25f);
-                if (dist > rr - 1.2f) light *= 0.6f;
+                if (dist > rr - 1.2f)
+                    light *= 0.6f;
                 int px = ((int(cx) + dx) % w + w) % w;
                 int py = ((int(cy) + dy) % h + h) % h;
                 img.At(px, py) = Opaque(ScaleRgb(base, light));
@@ -289,9 +305,11 @@ Image Planet(const Params& p) {
         for (int x = 0; x < w; ++x) {
             float dx = (x - cx) / r, dy = (y - cy) / r;
             float d2 = dx * dx + dy * dy;
-            if (d2 > 1) continue;
+            if (d2 > 1)
+                continue;
             float nz = std::sqrt(1 - d2);
-            float light = std::clamp(0.15f + 0.95f * (-0.55f * dx - 0.45f * dy + 0.7f * nz), 0.05f, 1.1f);
+            float light =
+                std::clamp(0.15f + 0.95f * (-0.55f * dx - 0.45f * dy + 0.7f * nz), 0.05f, 1.1f);
             float band = bands[size_t(y) * w + x];
             uint32_t c = MixRgb(c1, c2, std::clamp((band - 0.3f) * 1.6f + dy * 0.2f, 0.0f, 1.0f));
             img.At(x, y) = Opaque(ScaleRgb(c, light));
@@ -314,10 +332,13 @@ Image Glow(const Params& p) {
             // Elliptical: the glow fills its box and fades out before the edges.
             float dx = (x - (w - 1) / 2.0f) / (w / 2.0f), dy = (y - (h - 1) / 2.0f) / (h / 2.0f);
             float d = std::sqrt(dx * dx + dy * dy) * std::min(w, h) / (2.0f * radius);
-            if (d >= 1) continue;
+            if (d >= 1)
+                continue;
             float k = std::pow(1 - d, power);
-            uint32_t c = MixRgb(matte, MixRgb(colour, core, std::pow(k, 3.0f)), std::min(1.0f, k * 1.6f));
-            if (k > 0.02f) img.At(x, y) = Opaque(c);
+            uint32_t c =
+                MixRgb(matte, MixRgb(colour, core, std::pow(k, 3.0f)), std::min(1.0f, k * 1.6f));
+            if (k > 0.02f)
+                img.At(x, y) = Opaque(c);
         }
     }
     return img;
@@ -333,7 +354,8 @@ Image Ring(const Params& p) {
         for (int x = 0; x < w; ++x) {
             float dx = x - (w - 1) / 2.0f, dy = y - (h - 1) / 2.0f;
             float d = std::fabs(std::sqrt(dx * dx + dy * dy) - radius) / thick;
-            if (d < 1) img.At(x, y) = Opaque(MixRgb(colour, 0xFFFFFF, 1 - d));
+            if (d < 1)
+                img.At(x, y) = Opaque(MixRgb(colour, 0xFFFFFF, 1 - d));
         }
     }
     return img;
@@ -361,8 +383,8 @@ Image Stripes(const Params& p) {
 bool BigText(const ArtContext& ctx, const Params& p, const std::string& text, Image* out,
              std::string* error) {
     Image mask;
-    if (!RenderDisplayText(ctx.boldFontPath, text, float(p.Num("size", 32)), float(p.Num("squeeze", 1.0)),
-                           &mask, error)) {
+    if (!RenderDisplayText(ctx.boldFontPath, text, float(p.Num("size", 32)),
+                           float(p.Num("squeeze", 1.0)), &mask, error)) {
         return false;
     }
     int ow = p.Int("outline", 2);
@@ -381,10 +403,12 @@ bool BigText(const ArtContext& ctx, const Params& p, const std::string& text, Im
     }
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
-            if (AlphaOf(mask.At(x, y)) < 100) continue;
+            if (AlphaOf(mask.At(x, y)) < 100)
+                continue;
             for (int dy = -ow; dy <= ow; ++dy) {
                 for (int dx = -ow; dx <= ow; ++dx) {
-                    if (dx * dx + dy * dy <= ow * ow + 1) img.Set(x + ow + dx, y + ow + dy, Opaque(edge));
+                    if (dx * dx + dy * dy <= ow * ow + 1)
+                        img.Set(x + ow + dx, y + ow + dy, Opaque(edge));
                 }
             }
         }
@@ -393,7 +417,8 @@ bool BigText(const ArtContext& ctx, const Params& p, const std::string& text, Im
         float t = y1 > y0 ? std::clamp((y - y0) / float(y1 - y0), 0.0f, 1.0f) : 0.0f;
         uint32_t c = MixRgb(top, bottom, t);
         // A thin bright line across the middle gives the letters a chrome look.
-        if (p.Int("chrome", 0) && std::abs(t - 0.52f) < 0.04f) c = MixRgb(c, 0xFFFFFF, 0.7f);
+        if (p.Int("chrome", 0) && std::abs(t - 0.52f) < 0.04f)
+            c = MixRgb(c, 0xFFFFFF, 0.7f);
         for (int x = 0; x < mask.width; ++x) {
             img.BlendCoverage(x + ow, y + ow, c, AlphaOf(mask.At(x, y)) / 255.0f);
         }
@@ -422,8 +447,8 @@ bool BigText(const ArtContext& ctx, const Params& p, const std::string& text, Im
             return false;
         }
         Image boxed(w, h, 0);
-        boxed.Draw(img.Crop(minX, minY, maxX - minX + 1, maxY - minY + 1), (w - (maxX - minX + 1)) / 2,
-                   (h - (maxY - minY + 1)) / 2);
+        boxed.Draw(img.Crop(minX, minY, maxX - minX + 1, maxY - minY + 1),
+                   (w - (maxX - minX + 1)) / 2, (h - (maxY - minY + 1)) / 2);
         *out = boxed;
         return true;
     }
@@ -435,7 +460,8 @@ bool BigText(const ArtContext& ctx, const Params& p, const std::string& text, Im
 // optional title above it.
 bool Frame(const ArtContext& ctx, const Params& p, Image* out) {
     int w = 240, h = 320;
-    int hx0 = p.Int("x0", 15), hy0 = p.Int("y0", 62), hx1 = p.Int("x1", 210), hy1 = p.Int("y1", 255);
+    int hx0 = p.Int("x0", 15), hy0 = p.Int("y0", 62), hx1 = p.Int("x1", 210),
+        hy1 = p.Int("y1", 255);
     Rng rng(uint32_t(p.Int("seed", 3)));
     Image img(w, h);
     // Brushed dark metal: a vertical gradient with faint noise and rivets.
@@ -456,7 +482,8 @@ bool Frame(const ArtContext& ctx, const Params& p, Image* out) {
     }
     // The window: a two-pixel accent rim with a glow falling off outward.
     for (int k = 6; k >= 1; --k) {
-        uint32_t c = k <= 2 ? (k == 1 ? kAccent : 0x1C90C0) : MixRgb(0x0A1030, 0x16507A, (7 - k) / 6.0f);
+        uint32_t c =
+            k <= 2 ? (k == 1 ? kAccent : 0x1C90C0) : MixRgb(0x0A1030, 0x16507A, (7 - k) / 6.0f);
         for (int x = hx0 - k; x <= hx1 + k; ++x) {
             img.Set(x, hy0 - k, Opaque(c));
             img.Set(x, hy1 + k, Opaque(c));
@@ -467,10 +494,12 @@ bool Frame(const ArtContext& ctx, const Params& p, Image* out) {
         }
     }
     for (int y = hy0; y <= hy1; ++y) {
-        for (int x = hx0; x <= hx1; ++x) img.At(x, y) = 0;
+        for (int x = hx0; x <= hx1; ++x)
+            img.At(x, y) = 0;
     }
     // Rivets at the corners of the rim.
-    const int rivets[4][2] = {{hx0 - 4, hy0 - 4}, {hx1 + 4, hy0 - 4}, {hx0 - 4, hy1 + 4}, {hx1 + 4, hy1 + 4}};
+    const int rivets[4][2] = {
+        {hx0 - 4, hy0 - 4}, {hx1 + 4, hy0 - 4}, {hx0 - 4, hy1 + 4}, {hx1 + 4, hy1 + 4}};
     for (auto& r : rivets) {
         img.Set(r[0], r[1], Opaque(0xE8FCFF));
     }
@@ -503,7 +532,8 @@ bool Logo(const ArtContext& ctx, const Params& p, Image* out, std::string* error
     d.params["chrome"].number = 1;
     Params lp{d};
     Image text;
-    if (!BigText(ctx, lp, p.Text("text", "Zarnoth"), &text, error)) return false;
+    if (!BigText(ctx, lp, p.Text("text", "Zarnoth"), &text, error))
+        return false;
     int w = std::max(text.width + 8, p.Int("w", 0)), h = text.height + 12;
     Image img(w, h, 0);
     img.Draw(text, (w - text.width) / 2, 0);
@@ -526,10 +556,14 @@ void Triangle(Image* img, int x0, int y0, int w, int h, const std::string& dir, 
         for (int x = 0; x < w; ++x) {
             float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
             float along, across;
-            if (dir == "up") along = v, across = std::fabs(u - 0.5f) * 2;
-            else if (dir == "down") along = 1 - v, across = std::fabs(u - 0.5f) * 2;
-            else along = 1 - u, across = std::fabs(v - 0.5f) * 2;  // right
-            if (across > along) continue;
+            if (dir == "up")
+                along = v, across = std::fabs(u - 0.5f) * 2;
+            else if (dir == "down")
+                along = 1 - v, across = std::fabs(u - 0.5f) * 2;
+            else
+                along = 1 - u, across = std::fabs(v - 0.5f) * 2;  // right
+            if (across > along)
+                continue;
             bool rim = across > along - 0.22f || along > 0.9f;
             img->Set(x0 + x, y0 + y, Opaque(rim ? colour : MixRgb(colour, core, 0.7f)));
         }
@@ -555,9 +589,11 @@ Image Cursor(const Params& p) {
     Triangle(&shape, 0, 0, w, h, "right", p.Colour("colour", palette::kAccent), 0xFFFFFF);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (!AlphaOf(shape.At(x, y))) continue;
+            if (!AlphaOf(shape.At(x, y)))
+                continue;
             for (int dy = 0; dy <= 2; ++dy) {
-                for (int dx = 0; dx <= 2; ++dx) img.Set(x + dx, y + dy, Opaque(0x000000));
+                for (int dx = 0; dx <= 2; ++dx)
+                    img.Set(x + dx, y + dy, Opaque(0x000000));
             }
         }
     }
@@ -575,8 +611,10 @@ Image HudBar(const Params& p) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             uint32_t c = MixRgb(0x18244A, 0x060A1C, y / float(h - 1));
-            if (y == 0) c = palette::kAccentDark;
-            if (y == 1) c = 0x2E4C80;
+            if (y == 0)
+                c = palette::kAccentDark;
+            if (y == 1)
+                c = 0x2E4C80;
             img.At(x, y) = Opaque(c);
         }
     }
@@ -588,7 +626,8 @@ Image HudBar(const Params& p) {
     }
     // Dividers between the lives, energy and bomb sections.
     for (int x : {p.Int("div1", 78), p.Int("div2", 160)}) {
-        for (int y = 5; y < h - 3; ++y) img.Set(x, y, Opaque(0x2A4A7A));
+        for (int y = 5; y < h - 3; ++y)
+            img.Set(x, y, Opaque(0x2A4A7A));
     }
     return img;
 }
@@ -596,23 +635,36 @@ Image HudBar(const Params& p) {
 }  // namespace
 
 bool MakePicture(const ArtContext& ctx, const PictureDecl& decl, Image* out, std::string* error) {
-    if (decl.kind == PictureDecl::Kind::Label) return MakeLabel(ctx, decl, out, error);
+    if (decl.kind == PictureDecl::Kind::Label)
+        return MakeLabel(ctx, decl, out, error);
     Params p{decl};
     const std::string& g = decl.generator;
-    if (g == "starfield") *out = Starfield(p);
-    else if (g == "nebula") *out = Nebula(p);
-    else if (g == "asteroids") *out = Asteroids(p);
-    else if (g == "planet") *out = Planet(p);
-    else if (g == "glow") *out = Glow(p);
-    else if (g == "ring") *out = Ring(p);
-    else if (g == "fill") *out = Fill(p);
-    else if (g == "stripes") *out = Stripes(p);
-    else if (g == "arrowbutton") *out = ArrowButton(p);
-    else if (g == "cursor") *out = Cursor(p);
-    else if (g == "hudbar") *out = HudBar(p);
+    if (g == "starfield")
+        *out = Starfield(p);
+    else if (g == "nebula")
+        *out = Nebula(p);
+    else if (g == "asteroids")
+        *out = Asteroids(p);
+    else if (g == "planet")
+        *out = Planet(p);
+    else if (g == "glow")
+        *out = Glow(p);
+    else if (g == "ring")
+        *out = Ring(p);
+    else if (g == "fill")
+        *out = Fill(p);
+    else if (g == "stripes")
+        *out = Stripes(p);
+    else if (g == "arrowbutton")
+        *out = ArrowButton(p);
+    else if (g == "cursor")
+        *out = Cursor(p);
+    else if (g == "hudbar")
+        *out = HudBar(p);
     else if (g == "panel") {
-        *out = Plate(p.Int("w", 100), p.Int("h", 40), p.Colour("top", kNavyLight), p.Colour("bottom", kNavy),
-                     p.Colour("border", 0x2A5C8C), p.Colour("highlight", 0x24386A));
+        *out = Plate(p.Int("w", 100), p.Int("h", 40), p.Colour("top", kNavyLight),
+                     p.Colour("bottom", kNavy), p.Colour("border", 0x2A5C8C),
+                     p.Colour("highlight", 0x24386A));
     } else if (g == "frame") {
         return Frame(ctx, p, out);
     } else if (g == "bigtext") {
@@ -664,13 +716,15 @@ bool MakeCompanyLogo(const ArtContext& ctx, Image* out, std::string* error) {
     d.params["edge"].number = 0x000000;
     Params p{d};
     Image name;
-    if (!BigText(ctx, p, "STARLIT FORGE", &name, error)) return false;
+    if (!BigText(ctx, p, "STARLIT FORGE", &name, error))
+        return false;
     img.Draw(name, (240 - name.width) / 2, 176);
     Image presents = OutlinedText(*ctx.strip, "presents", 0x9CC8E8, 0x5A86A8, 0x000000);
     img.Draw(presents, (240 - presents.width) / 2, 206);
     // Rows 236 to 247 stay black: the load screen draws its bar there.
     for (int y = 236; y <= 247; ++y) {
-        for (int x = 0; x < 240; ++x) img.At(x, y) = Opaque(0);
+        for (int x = 0; x < 240; ++x)
+            img.At(x, y) = Opaque(0);
     }
     *out = img;
     return true;

@@ -30,7 +30,7 @@ constexpr uint32_t kNavy = 0x0C1430;       // plates and panels
 constexpr uint32_t kNavyLight = 0x18264E;  // plate highlights
 constexpr uint32_t kAccent = 0x3FD8FF;     // the game's accent: an electric cyan
 constexpr uint32_t kAccentDark = 0x1478A8;
-constexpr uint32_t kHot = 0xFF5A3C;        // warnings and damage
-constexpr uint32_t kGold = 0xFFC850;       // scores and highlights
+constexpr uint32_t kHot = 0xFF5A3C;   // warnings and damage
+constexpr uint32_t kGold = 0xFFC850;  // scores and highlights
 constexpr uint32_t kText = 0xF2F8FF;
 }  // namespace palette

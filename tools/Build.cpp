@@ -35,7 +35,8 @@ private:
 };
 
 std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -43,16 +44,20 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) 
     // Leave an unchanged file alone, so its time stamp stays.
     std::ifstream in(path, std::ios::binary);
     if (in) {
-        std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (old == bytes) return true;
+        std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+        if (old == bytes)
+            return true;
     }
     in.close();
     std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out)
+            return false;
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out) return false;
+        if (!out)
+            return false;
     }
     std::error_code ec;
     fs::rename(temp, path, ec);
@@ -79,18 +84,22 @@ public:
     // Removes what an earlier build wrote and this one did not, then
     // records this build's files.
     bool Finish(std::string* error) {
-        if (options.stampPath.empty()) return true;
+        if (options.stampPath.empty())
+            return true;
         std::set<std::string> now(written.begin(), written.end());
         std::ifstream old(options.stampPath);
         std::string line;
         while (std::getline(old, line)) {
-            if (line.empty() || now.count(line) || IsGameOwnedFile(line)) continue;
-            if (line.find('/') != std::string::npos || line.find("..") != std::string::npos) continue;
+            if (line.empty() || now.count(line) || IsGameOwnedFile(line))
+                continue;
+            if (line.find('/') != std::string::npos || line.find("..") != std::string::npos)
+                continue;
             std::error_code ec;
             fs::remove(options.dataDir + "/" + line, ec);
         }
         std::ostringstream list;
-        for (const std::string& n : written) list << n << "\n";
+        for (const std::string& n : written)
+            list << n << "\n";
         std::string s = list.str();
         // Always rewritten: the build tool compares its time with the sources'.
         std::ofstream stamp(options.stampPath, std::ios::binary | std::ios::trunc);
@@ -108,10 +117,13 @@ private:
 };
 
 // What the game will see: the file decoded by the game's own loader.
-void SavePreview(const BuildOptions& options, const std::string& name, const std::vector<uint8_t>& bytes) {
-    if (options.previewDir.empty()) return;
+void SavePreview(const BuildOptions& options, const std::string& name,
+                 const std::vector<uint8_t>& bytes) {
+    if (options.previewDir.empty())
+        return;
     Surface surface;
-    if (!surface.LoadFromBmpMemory(bytes.data(), bytes.size(), name.c_str())) return;
+    if (!surface.LoadFromBmpMemory(bytes.data(), bytes.size(), name.c_str()))
+        return;
     Image img(surface.Width(), surface.Height());
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
@@ -147,10 +159,12 @@ int CountStages(const std::string& assetsDir) {
     // exist the game is planned for five.
     std::error_code ec;
     fs::path dir = fs::path(assetsDir) / "stages";
-    if (!fs::is_directory(dir, ec)) return 5;
+    if (!fs::is_directory(dir, ec))
+        return 5;
     int count = 0;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
-        if (e.path().extension() == ".stage") ++count;
+        if (e.path().extension() == ".stage")
+            ++count;
     }
     return count > 0 ? count : 5;
 }
@@ -167,10 +181,11 @@ bool CollectionBytes(const CollectionDesc& desc, std::vector<uint8_t>* bytes) {
     return WriteCollection(out, desc);
 }
 
-bool CompileRawManifest(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
-                        std::string* error) {
+bool CompileRawManifest(const std::string& text, const std::string& name,
+                        std::vector<uint8_t>* bytes, std::string* error) {
     Manifest m;
-    if (!ParseManifestText(text, name, ".", {}, &m, error)) return false;
+    if (!ParseManifestText(text, name, ".", {}, &m, error))
+        return false;
     if (!m.uses.empty()) {
         *error = m.uses[0].where + ": @" + m.uses[0].name +
                  " needs the art sources; compile it with zdc build";
@@ -190,29 +205,37 @@ bool CompileRawManifest(const std::string& text, const std::string& name, std::v
 bool BuildData(const BuildOptions& options, std::string* error) {
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
-    if (!options.previewDir.empty()) fs::create_directories(options.previewDir, ec);
+    if (!options.previewDir.empty())
+        fs::create_directories(options.previewDir, ec);
     DataWriter writer(options);
 
     GlyphStrip strip;
-    if (!strip.Bake(options.fontPath, error)) return false;
-    if (!WriteBitmap(writer, options, "FONT.BMP", strip.LightStrip(), 0x000000, error)) return false;
-    if (!WriteBitmap(writer, options, "FONTBLACK.BMP", strip.BlackStrip(), 0xFFFFFF, error)) return false;
+    if (!strip.Bake(options.fontPath, error))
+        return false;
+    if (!WriteBitmap(writer, options, "FONT.BMP", strip.LightStrip(), 0x000000, error))
+        return false;
+    if (!WriteBitmap(writer, options, "FONTBLACK.BMP", strip.BlackStrip(), 0xFFFFFF, error))
+        return false;
 
     ArtContext ctx;
     ctx.strip = &strip;
     ctx.boldFontPath = options.boldFontPath;
     Image logo;
-    if (!MakeCompanyLogo(ctx, &logo, error)) return false;
-    if (!WriteBitmap(writer, options, "COMPANYLOGO.BMP", logo, 0x000000, error)) return false;
+    if (!MakeCompanyLogo(ctx, &logo, error))
+        return false;
+    if (!WriteBitmap(writer, options, "COMPANYLOGO.BMP", logo, 0x000000, error))
+        return false;
 
     Manifest manifest;
     std::string manifestPath = options.assetsDir + "/collection/main.zcm";
-    if (!ParseManifestFile(manifestPath, StandardVars(options.assetsDir), &manifest, error)) return false;
+    if (!ParseManifestFile(manifestPath, StandardVars(options.assetsDir), &manifest, error))
+        return false;
 
     // Make every declared picture.
     std::vector<SheetPicture> pictures;
     std::set<std::string> names;
-    auto add = [&](const std::string& name, const std::string& sheet, Image img, const std::string& where) {
+    auto add = [&](const std::string& name, const std::string& sheet, Image img,
+                   const std::string& where) {
         if (!names.insert(name).second) {
             *error = where + ": picture " + name + " is declared twice";
             return false;
@@ -223,20 +246,25 @@ bool BuildData(const BuildOptions& options, std::string* error) {
     for (const PictureDecl& d : manifest.pictures) {
         if (d.kind == PictureDecl::Kind::PixFile) {
             std::vector<NamedImage> art;
-            if (!ParsePixFile(d.text, &art, error)) return false;
+            if (!ParsePixFile(d.text, &art, error))
+                return false;
             for (NamedImage& n : art) {
-                if (!add(n.name, d.sheet, std::move(n.image), d.where)) return false;
+                if (!add(n.name, d.sheet, std::move(n.image), d.where))
+                    return false;
             }
             continue;
         }
         Image img;
-        if (!MakePicture(ctx, d, &img, error)) return false;
-        if (!add(d.name, d.sheet, std::move(img), d.where)) return false;
+        if (!MakePicture(ctx, d, &img, error))
+            return false;
+        if (!add(d.name, d.sheet, std::move(img), d.where))
+            return false;
     }
 
     std::vector<EncodedFile> sheets;
     std::map<std::string, PictureDesc> records;
-    if (!BuildSheets(pictures, manifest.sheetWidths, &sheets, &records, error)) return false;
+    if (!BuildSheets(pictures, manifest.sheetWidths, &sheets, &records, error))
+        return false;
     for (const PictureUse& use : manifest.uses) {
         auto it = records.find(use.name);
         if (it == records.end()) {
@@ -253,10 +281,12 @@ bool BuildData(const BuildOptions& options, std::string* error) {
     }
     for (const EncodedFile& f : sheets) {
         SavePreview(options, f.name, f.bytes);
-        if (!writer.Write(f.name, f.bytes, error)) return false;
+        if (!writer.Write(f.name, f.bytes, error))
+            return false;
     }
     if (!options.previewDir.empty()) {
-        for (const SheetPicture& p : pictures) SavePng(p.image, options.previewDir + "/pic_" + p.name + ".png");
+        for (const SheetPicture& p : pictures)
+            SavePng(p.image, options.previewDir + "/pic_" + p.name + ".png");
     }
 
     std::vector<uint8_t> gan;
@@ -264,6 +294,7 @@ bool BuildData(const BuildOptions& options, std::string* error) {
         *error = "cannot encode the collection";
         return false;
     }
-    if (!writer.Write("Shooting.gan", gan, error)) return false;
+    if (!writer.Write("Shooting.gan", gan, error))
+        return false;
     return writer.Finish(error);
 }

@@ -36,5 +36,5 @@ bool CollectionBytes(const CollectionDesc& desc, std::vector<uint8_t>* bytes);
 
 // Compiles a manifest that uses only raw picture records (such as the text
 // `zdc dump` prints) into collection bytes.
-bool CompileRawManifest(const std::string& text, const std::string& name, std::vector<uint8_t>* bytes,
-                        std::string* error);
+bool CompileRawManifest(const std::string& text, const std::string& name,
+                        std::vector<uint8_t>* bytes, std::string* error);

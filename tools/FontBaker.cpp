@@ -14,7 +14,8 @@ namespace {
 
 bool ReadBytes(const std::string& path, std::vector<unsigned char>* bytes) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !bytes->empty();
 }
@@ -53,23 +54,28 @@ bool GlyphStrip::Bake(const std::string& ttfPath, std::string* error) {
         int advance, lsb;
         stbtt_GetCodepointHMetrics(&info, code, &advance, &lsb);
         int ux0, uy0, ux1, uy1;
-        if (!stbtt_GetCodepointBox(&info, code, &ux0, &uy0, &ux1, &uy1)) continue;
+        if (!stbtt_GetCodepointBox(&info, code, &ux0, &uy0, &ux1, &uy1))
+            continue;
         float sx = sy * kNarrow;
         // Keep one free column in the cell (the gap to the next glyph).
         int room = std::max(1, cellWidth - 1);
-        if ((ux1 - ux0) * sx > room) sx = room / float(ux1 - ux0);
+        if ((ux1 - ux0) * sx > room)
+            sx = room / float(ux1 - ux0);
         int w, h, xoff, yoff;
         unsigned char* bitmap = stbtt_GetCodepointBitmap(&info, sx, sy, code, &w, &h, &xoff, &yoff);
-        if (!bitmap) continue;
+        if (!bitmap)
+            continue;
         // Centre the ink in the cell, on whole pixels.
         int left = (cellWidth - w) / 2;
-        if (w > cellWidth) left = 0;
+        if (w > cellWidth)
+            left = 0;
         int top = int(kBaseline) + yoff;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 int px = cell.Left() + left + x;
                 int py = top + y;
-                if (x + left < 0 || x + left >= cellWidth || py < 0 || py >= kHeight) continue;
+                if (x + left < 0 || x + left >= cellWidth || py < 0 || py >= kHeight)
+                    continue;
                 float c = Crisp(bitmap[y * w + x] / 255.0f);
                 float& dst = coverage[static_cast<size_t>(py) * kWidth + px];
                 dst = std::max(dst, c);
@@ -88,7 +94,8 @@ Image GlyphStrip::LightStrip() const {
         uint32_t shade = MixRgb(0xFFFFFF, 0xB4DCF4, t);
         for (int x = 0; x < kWidth; ++x) {
             float c = Coverage(x, y);
-            if (c <= 0.0f) continue;
+            if (c <= 0.0f)
+                continue;
             // Eight steps of coverage keep the strip within one palette.
             int level = std::clamp(int(std::lround(c * 8.0f)), 1, 8);
             out.At(x, y) = Opaque(ScaleRgb(shade, level / 8.0f));
@@ -101,7 +108,8 @@ Image GlyphStrip::BlackStrip() const {
     Image out(kWidth, kHeight, 0xFFFFFFFFu);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (Solid(Coverage(x, y))) out.At(x, y) = 0xFF000000u;
+            if (Solid(Coverage(x, y)))
+                out.At(x, y) = 0xFF000000u;
         }
     }
     return out;
@@ -124,7 +132,8 @@ int GlyphStrip::TextWidth(const std::string& text) const {
 Image GlyphStrip::TextMask(const std::string& text) const {
     BitmapFont table;
     int lines = 1;
-    for (char c : text) lines += c == '\n';
+    for (char c : text)
+        lines += c == '\n';
     Image out(std::max(1, TextWidth(text)), kHeight * lines, 0);
     int x = 0, y = 0;
     for (unsigned char c : text) {
@@ -133,12 +142,15 @@ Image GlyphStrip::TextMask(const std::string& text) const {
             y += kHeight;
             continue;
         }
-        if (c < 32 || c > 126) continue;
+        if (c < 32 || c > 126)
+            continue;
         const Rect& cell = table.Glyph(c);
         for (int j = 0; j < kHeight; ++j) {
             for (int i = cell.Left(); i < cell.Right(); ++i) {
                 float cov = Coverage(i, j);
-                if (cov > 0) out.Set(x + i - cell.Left(), y + j, Argb(int(std::lround(cov * 255)), 255, 255, 255));
+                if (cov > 0)
+                    out.Set(x + i - cell.Left(), y + j,
+                            Argb(int(std::lround(cov * 255)), 255, 255, 255));
             }
         }
         x += table.Advance(c);
@@ -168,7 +180,8 @@ bool RenderDisplayText(const std::string& ttfPath, const std::string& text, floa
         int adv, lsb;
         stbtt_GetCodepointHMetrics(&info, text[i], &adv, &lsb);
         pen += adv * sx;
-        if (i + 1 < text.size()) pen += stbtt_GetCodepointKernAdvance(&info, text[i], text[i + 1]) * sx;
+        if (i + 1 < text.size())
+            pen += stbtt_GetCodepointKernAdvance(&info, text[i], text[i + 1]) * sx;
     }
     width = int(std::ceil(pen)) + 2;
     int height = int(std::ceil((ascent - descent) * sy)) + 2;
@@ -191,14 +204,16 @@ bool RenderDisplayText(const std::string& ttfPath, const std::string& text, floa
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
                     int a = bmp[y * w + x];
-                    if (a == 0 || !out->Inside(ox + x, oy + y)) continue;
+                    if (a == 0 || !out->Inside(ox + x, oy + y))
+                        continue;
                     uint32_t& d = out->At(ox + x, oy + y);
                     d = Argb(std::max(AlphaOf(d), a), 255, 255, 255);
                 }
             }
         }
         pen += adv * sx;
-        if (i + 1 < text.size()) pen += stbtt_GetCodepointKernAdvance(&info, c, text[i + 1]) * sx;
+        if (i + 1 < text.size())
+            pen += stbtt_GetCodepointKernAdvance(&info, c, text[i + 1]) * sx;
     }
     return true;
 }

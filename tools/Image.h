@@ -36,8 +36,12 @@ inline uint32_t Argb(int a, int r, int g, int b) {
     return (uint32_t(a & 255) << 24) | (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) |
            uint32_t(b & 255);
 }
-inline uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | (rgb & 0xFFFFFFu); }
-inline int AlphaOf(uint32_t argb) { return int(argb >> 24); }
+inline uint32_t Opaque(uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0xFFFFFFu);
+}
+inline int AlphaOf(uint32_t argb) {
+    return int(argb >> 24);
+}
 // Linear mix of two 0xRRGGBB colours, t = 0 gives a.
 uint32_t MixRgb(uint32_t a, uint32_t b, float t);
 // Scales a 0xRRGGBB colour's channels by f (clamped).

@@ -16,19 +16,21 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage:\n"
-                 "  zdc build ASSETS_DIR DATA_DIR [--stamp FILE] [--preview DIR] [--font TTF] [--bold TTF]\n"
-                 "  zdc dump FILE.gan                 print a collection as manifest text\n"
-                 "  zdc compile TEXT OUT.gan          compile dumped (raw) manifest text\n"
-                 "  zdc shots SCRIPT DATA_DIR OUT_DIR run the game headless, save frames\n"
-                 "  zdc preview DATA_DIR OUT_DIR      draw the front end's screens into PNGs\n");
+    std::fprintf(
+        stderr,
+        "usage:\n"
+        "  zdc build ASSETS_DIR DATA_DIR [--stamp FILE] [--preview DIR] [--font TTF] [--bold TTF]\n"
+        "  zdc dump FILE.gan                 print a collection as manifest text\n"
+        "  zdc compile TEXT OUT.gan          compile dumped (raw) manifest text\n"
+        "  zdc shots SCRIPT DATA_DIR OUT_DIR run the game headless, save frames\n"
+        "  zdc preview DATA_DIR OUT_DIR      draw the front end's screens into PNGs\n");
     return 2;
 }
 
 bool ReadAll(const std::string& path, std::vector<uint8_t>* bytes) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
@@ -37,7 +39,8 @@ bool ReadAll(const std::string& path, std::vector<uint8_t>* bytes) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return Usage();
+    if (args.empty())
+        return Usage();
     std::string error;
     const std::string& cmd = args[0];
     if (cmd == "build" && args.size() >= 3) {
@@ -45,11 +48,16 @@ int main(int argc, char** argv) {
         o.assetsDir = args[1];
         o.dataDir = args[2];
         for (size_t i = 3; i + 1 < args.size(); i += 2) {
-            if (args[i] == "--stamp") o.stampPath = args[i + 1];
-            else if (args[i] == "--preview") o.previewDir = args[i + 1];
-            else if (args[i] == "--font") o.fontPath = args[i + 1];
-            else if (args[i] == "--bold") o.boldFontPath = args[i + 1];
-            else return Usage();
+            if (args[i] == "--stamp")
+                o.stampPath = args[i + 1];
+            else if (args[i] == "--preview")
+                o.previewDir = args[i + 1];
+            else if (args[i] == "--font")
+                o.fontPath = args[i + 1];
+            else if (args[i] == "--bold")
+                o.boldFontPath = args[i + 1];
+            else
+                return Usage();
         }
         if (!BuildData(o, &error)) {
             std::fprintf(stderr, "zdc: %s\n", error.c_str());

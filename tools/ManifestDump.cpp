@@ -1,19 +1,23 @@
 // Prints a collection description as manifest text (zdc dump). Every raw
 // value is kept, so parsing the text and writing it gives the same bytes.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <bit>
 
 #include "Manifest.h"
 #include "ManifestLexer.h"
 
 namespace {
 
-std::string Str(const ::String& s) { return std::string(s.CStr(), s.Length()); }
+std::string Str(const ::String& s) {
+    return std::string(s.CStr(), s.Length());
+}
 
-std::string Quote(const ::String& s) { return "\"" + EscapeString(Str(s)) + "\""; }
+std::string Quote(const ::String& s) {
+    return "\"" + EscapeString(Str(s)) + "\"";
+}
 
 std::string Num(float f) {
     if (!std::isfinite(f)) {
@@ -31,13 +35,16 @@ std::string Presence(int32_t present) {
 }
 
 std::string Flag(const char* name, int32_t value) {
-    if (value == 0) return "";
-    if (value == 1) return std::string(" ") + name;
+    if (value == 0)
+        return "";
+    if (value == 1)
+        return std::string(" ") + name;
     return std::string(" ") + name + "=" + std::to_string(value);
 }
 
 std::string PictureText(const PictureDesc& p) {
-    if (p.present == 0) return "none";
+    if (p.present == 0)
+        return "none";
     char key[16];
     std::snprintf(key, sizeof key, "0x%06X", p.colorKey);
     std::string s = Presence(p.present) + "(bitmap " + Quote(p.bitmap) + " key " + key +
@@ -52,19 +59,22 @@ std::string PictureText(const PictureDesc& p) {
 }
 
 std::string PositionText(const PositionDesc& p) {
-    if (p.present == 0) return "none";
+    if (p.present == 0)
+        return "none";
     return Presence(p.present) + "(" + Num(p.x) + ", " + Num(p.y) + ")";
 }
 
 std::string OpacityText(const OpacityDesc& o) {
-    if (o.present == 0) return "none";
+    if (o.present == 0)
+        return "none";
     return Presence(o.present) + Num(o.value);
 }
 
 template <typename T, typename F>
 void Track(std::string* out, const char* keyword, const std::string& flags,
            const std::vector<T>& values, const std::vector<float>& times, F text) {
-    if (values.empty() && times.empty() && flags.empty()) return;
+    if (values.empty() && times.empty() && flags.empty())
+        return;
     const std::string indent = "      ";
     *out += indent + keyword + flags;
     if (values.size() == times.size()) {
@@ -80,9 +90,11 @@ void Track(std::string* out, const char* keyword, const std::string& flags,
         return;
     }
     *out += " times [";
-    for (float t : times) *out += " " + Num(t);
+    for (float t : times)
+        *out += " " + Num(t);
     *out += " ] values [\n";
-    for (const T& v : values) *out += indent + "  " + text(v) + "\n";
+    for (const T& v : values)
+        *out += indent + "  " + text(v) + "\n";
     *out += indent + "]\n";
 }
 
@@ -96,7 +108,8 @@ std::string DumpCollection(const CollectionDesc& desc) {
             out += "object " + std::to_string(o) + " none\n";
             continue;
         }
-        out += "\nobject " + std::to_string(o) + " " + Presence(obj.present) + Quote(obj.name) + "\n";
+        out +=
+            "\nobject " + std::to_string(o) + " " + Presence(obj.present) + Quote(obj.name) + "\n";
         for (const AnimationDesc& a : obj.animations) {
             out += "  animation " + Quote(a.name) + "\n";
             for (const LayerDesc& l : a.layers) {

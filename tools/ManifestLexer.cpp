@@ -1,6 +1,7 @@
 // Tokenizer, string escapes and brace arithmetic of the manifest language.
 #include "ManifestLexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -8,12 +9,19 @@
 
 namespace {
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IsIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -39,7 +47,8 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
             continue;
         }
         if (c == '#') {
-            while (i < text.size() && text[i] != '\n') ++i;
+            while (i < text.size() && text[i] != '\n')
+                ++i;
             continue;
         }
         Token t;
@@ -48,7 +57,8 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
             ++i;
             t.type = Token::Type::String;
             while (true) {
-                if (i >= text.size() || text[i] == '\n') return fail("unterminated string");
+                if (i >= text.size() || text[i] == '\n')
+                    return fail("unterminated string");
                 char s = text[i];
                 if (s == '"') {
                     ++i;
@@ -57,7 +67,8 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
                 if (s == '%') {
                     int hi = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
                     int lo = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
-                    if (hi < 0 || lo < 0) return fail("'%' in a string must be followed by two hex digits");
+                    if (hi < 0 || lo < 0)
+                        return fail("'%' in a string must be followed by two hex digits");
                     t.text.push_back(static_cast<char>(hi * 16 + lo));
                     i += 3;
                     continue;
@@ -70,25 +81,31 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
             t.type = Token::Type::PicRef;
             i += 2;
             size_t start = i;
-            while (i < text.size() && text[i] != '"' && text[i] != '\n') ++i;
-            if (i >= text.size() || text[i] != '"') return fail("unterminated picture name");
+            while (i < text.size() && text[i] != '"' && text[i] != '\n')
+                ++i;
+            if (i >= text.size() || text[i] != '"')
+                return fail("unterminated picture name");
             t.text = text.substr(start, i - start);
             ++i;
         } else if (c == '@' || c == '$') {
             t.type = c == '@' ? Token::Type::PicRef : Token::Type::Var;
             ++i;
             size_t start = i;
-            while (i < text.size() && IsIdentChar(text[i])) ++i;
-            if (i == start) return fail(std::string("name expected after '") + c + "'");
+            while (i < text.size() && IsIdentChar(text[i]))
+                ++i;
+            if (i == start)
+                return fail(std::string("name expected after '") + c + "'");
             t.text = text.substr(start, i - start);
         } else if (c == '{') {
             t.type = Token::Type::Expr;
             size_t start = ++i;
             while (i < text.size() && text[i] != '}') {
-                if (text[i] == '\n') return fail("unterminated '{'");
+                if (text[i] == '\n')
+                    return fail("unterminated '{'");
                 ++i;
             }
-            if (i >= text.size()) return fail("unterminated '{'");
+            if (i >= text.size())
+                return fail("unterminated '{'");
             t.text = text.substr(start, i - start);
             ++i;
         } else if (c == '[' || c == ']' || c == '(' || c == ')' || c == ',' || c == '=') {
@@ -97,16 +114,19 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
             ++i;
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
                    ((c == '-' || c == '+' || c == '.') && i + 1 < text.size() &&
-                    (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '.'))) {
+                    (std::isdigit(static_cast<unsigned char>(text[i + 1])) ||
+                     text[i + 1] == '.'))) {
             t.type = Token::Type::Number;
             size_t start = i++;
             bool hex = false;
             while (i < text.size()) {
                 char n = text[i];
-                if (n == 'x' || n == 'X') hex = true;
+                if (n == 'x' || n == 'X')
+                    hex = true;
                 if (IsIdentChar(n) || n == '.') {
                     ++i;
-                } else if ((n == '-' || n == '+') && !hex && (text[i - 1] == 'e' || text[i - 1] == 'E')) {
+                } else if ((n == '-' || n == '+') && !hex &&
+                           (text[i - 1] == 'e' || text[i - 1] == 'E')) {
                     ++i;
                 } else {
                     break;
@@ -116,7 +136,8 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
         } else if (IsIdentStart(c)) {
             t.type = Token::Type::Word;
             size_t start = i;
-            while (i < text.size() && IsIdentChar(text[i])) ++i;
+            while (i < text.size() && IsIdentChar(text[i]))
+                ++i;
             t.text = text.substr(start, i - start);
         } else {
             return fail(std::string("unexpected character '") + c + "'");
@@ -133,12 +154,21 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
 std::string VarText(const std::vector<Token>& tokens) {
     std::string out;
     for (const Token& t : tokens) {
-        if (!out.empty()) out += ' ';
+        if (!out.empty())
+            out += ' ';
         switch (t.type) {
-            case Token::Type::Var: out += "$" + t.text; break;
-            case Token::Type::PicRef: out += "@" + t.text; break;
-            case Token::Type::Expr: out += "(" + t.text + ")"; break;
-            default: out += t.text; break;
+            case Token::Type::Var:
+                out += "$" + t.text;
+                break;
+            case Token::Type::PicRef:
+                out += "@" + t.text;
+                break;
+            case Token::Type::Expr:
+                out += "(" + t.text + ")";
+                break;
+            default:
+                out += t.text;
+                break;
         }
     }
     return out;
@@ -149,7 +179,8 @@ std::string InterpolateString(const std::string& text, const VarTable& vars) {
 }
 
 std::string InterpolateString(const std::string& text, const VarTable& vars, int depth) {
-    if (depth > 16) return text;
+    if (depth > 16)
+        return text;
     std::string out;
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '$' && i + 2 < text.size() && text[i + 1] == '{') {
@@ -166,7 +197,8 @@ std::string InterpolateString(const std::string& text, const VarTable& vars, int
         }
         if (text[i] == '$' && i + 1 < text.size() && IsIdentStart(text[i + 1])) {
             size_t j = i + 1;
-            while (j < text.size() && IsIdentChar(text[j])) ++j;
+            while (j < text.size() && IsIdentChar(text[j]))
+                ++j;
             auto it = vars.find(text.substr(i + 1, j - i - 1));
             if (it != vars.end()) {
                 out += InterpolateString(VarText(it->second), vars, depth + 1);
@@ -204,62 +236,96 @@ struct ExprParser {
     size_t pos = 0;
 
     void Skip() {
-        while (pos < s.size() && std::isspace(static_cast<unsigned char>(s[pos]))) ++pos;
+        while (pos < s.size() && std::isspace(static_cast<unsigned char>(s[pos])))
+            ++pos;
     }
     bool Fail(const std::string& message) {
-        if (error->empty()) *error = message + " in {" + s + "}";
+        if (error->empty())
+            *error = message + " in {" + s + "}";
         return false;
     }
     bool Factor(double* v) {
         Skip();
-        if (pos >= s.size()) return Fail("value expected");
+        if (pos >= s.size())
+            return Fail("value expected");
         char c = s[pos];
         if (c == '-') {
             ++pos;
-            if (!Factor(v)) return false;
+            if (!Factor(v))
+                return false;
             *v = -*v;
             return true;
         }
         if (c == '(') {
             ++pos;
-            if (!Sum(v)) return false;
+            if (!Sum(v))
+                return false;
             Skip();
-            if (pos >= s.size() || s[pos] != ')') return Fail("')' expected");
+            if (pos >= s.size() || s[pos] != ')')
+                return Fail("')' expected");
             ++pos;
             return true;
         }
         if (c == '$') {
             size_t start = ++pos;
-            while (pos < s.size() && IsIdentChar(s[pos])) ++pos;
+            while (pos < s.size() && IsIdentChar(s[pos]))
+                ++pos;
             std::string name = s.substr(start, pos - start);
             auto it = vars.find(name);
-            if (it == vars.end()) return Fail("undefined variable $" + name);
-            if (depth > 32) return Fail("variables nest too deeply");
+            if (it == vars.end())
+                return Fail("undefined variable $" + name);
+            if (depth > 32)
+                return Fail("variables nest too deeply");
             return EvaluateExpression(VarText(it->second), vars, v, error, depth + 1);
+        }
+        if (s.compare(pos, 4, "min(") == 0 || s.compare(pos, 4, "max(") == 0) {
+            bool isMin = s[pos + 1] == 'i';
+            pos += 4;
+            double a = 0, b = 0;
+            if (!Sum(&a))
+                return false;
+            Skip();
+            if (pos >= s.size() || s[pos] != ',')
+                return Fail("',' expected");
+            ++pos;
+            if (!Sum(&b))
+                return false;
+            Skip();
+            if (pos >= s.size() || s[pos] != ')')
+                return Fail("')' expected");
+            ++pos;
+            *v = isMin ? std::min(a, b) : std::max(a, b);
+            return true;
         }
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
             size_t start = pos;
-            while (pos < s.size() && (std::isalnum(static_cast<unsigned char>(s[pos])) || s[pos] == '.')) ++pos;
+            while (pos < s.size() &&
+                   (std::isalnum(static_cast<unsigned char>(s[pos])) || s[pos] == '.'))
+                ++pos;
             std::string num = s.substr(start, pos - start);
             char* end = nullptr;
             double d = num.size() > 2 && (num[1] == 'x' || num[1] == 'X')
                            ? double(std::strtoll(num.c_str(), &end, 16))
                            : std::strtod(num.c_str(), &end);
-            if (end != num.c_str() + num.size()) return Fail("bad number '" + num + "'");
+            if (end != num.c_str() + num.size())
+                return Fail("bad number '" + num + "'");
             *v = d;
             return true;
         }
         return Fail(std::string("unexpected '") + c + "'");
     }
     bool Product(double* v) {
-        if (!Factor(v)) return false;
+        if (!Factor(v))
+            return false;
         while (true) {
             Skip();
             if (pos < s.size() && (s[pos] == '*' || s[pos] == '/')) {
                 char op = s[pos++];
                 double r = 0;
-                if (!Factor(&r)) return false;
-                if (op == '/' && r == 0) return Fail("division by zero");
+                if (!Factor(&r))
+                    return false;
+                if (op == '/' && r == 0)
+                    return Fail("division by zero");
                 *v = op == '*' ? *v * r : *v / r;
             } else {
                 return true;
@@ -267,13 +333,15 @@ struct ExprParser {
         }
     }
     bool Sum(double* v) {
-        if (!Product(v)) return false;
+        if (!Product(v))
+            return false;
         while (true) {
             Skip();
             if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
                 char op = s[pos++];
                 double r = 0;
-                if (!Product(&r)) return false;
+                if (!Product(&r))
+                    return false;
                 *v = op == '+' ? *v + r : *v - r;
             } else {
                 return true;
@@ -290,7 +358,9 @@ bool EvaluateExpression(const std::string& text, const VarTable& vars, double* v
     ExprParser p{text, vars, &local, depth};
     bool ok = p.Sum(value);
     p.Skip();
-    if (ok && p.pos != text.size()) ok = p.Fail("unexpected text");
-    if (!ok) *error = local;
+    if (ok && p.pos != text.size())
+        ok = p.Fail("unexpected text");
+    if (!ok)
+        *error = local;
     return ok;
 }

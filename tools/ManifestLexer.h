@@ -9,7 +9,8 @@
 struct Token {
     enum class Type { Word, Number, String, PicRef, Var, Expr, Punct, EndOfFile };
     Type type = Type::EndOfFile;
-    std::string text;  // Word/Number/PicRef/Var: as written (no sigil); String: decoded; Expr: inside
+    std::string
+        text;  // Word/Number/PicRef/Var: as written (no sigil); String: decoded; Expr: inside
     int line = 0;
     bool expanded = false;  // came from a variable or a repeat
 };
@@ -20,7 +21,8 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
 // The variables in force: name -> tokens of its definition.
 using VarTable = std::map<std::string, std::vector<Token>>;
 
-// Evaluates an arithmetic expression (numbers, $vars, + - * /, parentheses).
+// Evaluates an arithmetic expression (numbers, $vars, + - * /, parentheses,
+// min(a, b) and max(a, b)).
 bool EvaluateExpression(const std::string& text, const VarTable& vars, double* value,
                         std::string* error, int depth = 0);
 

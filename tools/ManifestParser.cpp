@@ -14,7 +14,8 @@ namespace {
 
 bool ReadTextFile(const std::string& path, std::string* text) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream s;
     s << in.rdbuf();
     *text = s.str();
@@ -64,17 +65,21 @@ private:
     const Token& RawPeek() const { return pending.empty() ? tokens[pos] : pending.back(); }
     // The k-th raw token ahead (0 is RawPeek), without expanding variables.
     const Token& RawPeekAt(size_t k) const {
-        if (k < pending.size()) return pending[pending.size() - 1 - k];
+        if (k < pending.size())
+            return pending[pending.size() - 1 - k];
         size_t i = pos + (k - pending.size());
         return i < tokens.size() ? tokens[i] : tokens.back();
     }
     void Expand() {
         while (true) {
             const Token& t = RawPeek();
-            if (t.type != Token::Type::Var) return;
+            if (t.type != Token::Type::Var)
+                return;
             auto it = vars->find(t.text);
-            if (it == vars->end()) return;
-            if (++expansions > 100000) return;
+            if (it == vars->end())
+                return;
+            if (++expansions > 100000)
+                return;
             std::vector<Token> body = it->second;
             Take();
             for (auto r = body.rbegin(); r != body.rend(); ++r) {
@@ -94,7 +99,8 @@ private:
             return t;
         }
         Token t = tokens[pos];
-        if (t.type != Token::Type::EndOfFile) ++pos;
+        if (t.type != Token::Type::EndOfFile)
+            ++pos;
         return t;
     }
     Token Next() {
@@ -103,11 +109,13 @@ private:
     }
     std::string Where(int line) const { return file + ":" + std::to_string(line); }
     bool Fail(const std::string& message) {
-        if (error->empty()) *error = Where(RawPeek().line) + ": " + message;
+        if (error->empty())
+            *error = Where(RawPeek().line) + ": " + message;
         return false;
     }
     bool FailAt(const Token& t, const std::string& message) {
-        if (error->empty()) *error = Where(t.line) + ": " + message;
+        if (error->empty())
+            *error = Where(t.line) + ": " + message;
         return false;
     }
     bool IsWord(const char* w) {
@@ -119,24 +127,28 @@ private:
         return t.type == Token::Type::Punct && t.text == p;
     }
     bool ExpectPunct(const char* p) {
-        if (!IsPunct(p)) return Fail(std::string("'") + p + "' expected");
+        if (!IsPunct(p))
+            return Fail(std::string("'") + p + "' expected");
         Take();
         return true;
     }
     bool ExpectWord(const char* w) {
-        if (!IsWord(w)) return Fail(std::string("'") + w + "' expected");
+        if (!IsWord(w))
+            return Fail(std::string("'") + w + "' expected");
         Take();
         return true;
     }
     bool ExpectEnd() {
-        if (Peek().type != Token::Type::EndOfFile) return Fail("unexpected '" + Peek().text + "'");
+        if (Peek().type != Token::Type::EndOfFile)
+            return Fail("unexpected '" + Peek().text + "'");
         return true;
     }
 
     // --- values ---------------------------------------------------------
     bool String(std::string* s) {
         Token t = Next();
-        if (t.type != Token::Type::String) return FailAt(t, "string expected");
+        if (t.type != Token::Type::String)
+            return FailAt(t, "string expected");
         *s = InterpolateString(t.text, *vars);
         return true;
     }
@@ -147,7 +159,8 @@ private:
             *s = InterpolateString(t.text, *vars);
             return true;
         }
-        if (t.type != Token::Type::Word) return FailAt(t, "name expected");
+        if (t.type != Token::Type::Word)
+            return FailAt(t, "name expected");
         *s = t.text;
         return true;
     }
@@ -155,37 +168,47 @@ private:
         Token t = Next();
         if (t.type == Token::Type::Expr) {
             std::string e;
-            if (!EvaluateExpression(t.text, *vars, v, &e)) return FailAt(t, e);
-            if (exact) *exact = static_cast<float>(*v);
+            if (!EvaluateExpression(t.text, *vars, v, &e))
+                return FailAt(t, e);
+            if (exact)
+                *exact = static_cast<float>(*v);
             return true;
         }
         if (t.type == Token::Type::Word && t.text == "bits") {
             int32_t bits = 0;
-            if (!Integer(&bits)) return false;
+            if (!Integer(&bits))
+                return false;
             float f = std::bit_cast<float>(bits);
             *v = f;
-            if (exact) *exact = f;
+            if (exact)
+                *exact = f;
             return true;
         }
-        if (t.type != Token::Type::Number) return FailAt(t, "number expected");
+        if (t.type != Token::Type::Number)
+            return FailAt(t, "number expected");
         const std::string& s = t.text;
         bool neg = !s.empty() && s[0] == '-';
         size_t start = (neg || (!s.empty() && s[0] == '+')) ? 1 : 0;
-        if (s.size() > start + 2 && s[start] == '0' && (s[start + 1] == 'x' || s[start + 1] == 'X')) {
+        if (s.size() > start + 2 && s[start] == '0' &&
+            (s[start + 1] == 'x' || s[start + 1] == 'X')) {
             uint64_t u = 0;
             auto r = std::from_chars(s.data() + start + 2, s.data() + s.size(), u, 16);
-            if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return FailAt(t, "bad number " + s);
+            if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+                return FailAt(t, "bad number " + s);
             *v = neg ? -double(u) : double(u);
-            if (exact) *exact = static_cast<float>(*v);
+            if (exact)
+                *exact = static_cast<float>(*v);
             return true;
         }
         float f = 0;
         auto r = std::from_chars(s.data() + (s[0] == '+' ? 1 : 0), s.data() + s.size(), f);
-        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return FailAt(t, "bad number " + s);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+            return FailAt(t, "bad number " + s);
         double d = 0;
         std::from_chars(s.data() + (s[0] == '+' ? 1 : 0), s.data() + s.size(), d);
         *v = d;
-        if (exact) *exact = f;
+        if (exact)
+            *exact = f;
         return true;
     }
     bool Float(float* f) {
@@ -196,7 +219,8 @@ private:
         const Token& at = Peek();
         int line = at.line;
         double d = 0;
-        if (!Number(&d, nullptr)) return false;
+        if (!Number(&d, nullptr))
+            return false;
         if (d != std::floor(d) || d < -2147483648.0 || d > 4294967295.0) {
             Token t;
             t.line = line;
@@ -211,28 +235,40 @@ private:
         while (true) {
             const Token& t = Peek();
             if (t.type == Token::Type::EndOfFile) {
-                if (scope != Scope::Top) return Fail("'end' expected");
+                if (scope != Scope::Top)
+                    return Fail("'end' expected");
                 return true;
             }
-            if (t.type != Token::Type::Word) return Fail("statement expected, found '" + t.text + "'");
-            if (t.text == "end") return true;
-            if (!Statement(scope)) return false;
+            if (t.type != Token::Type::Word)
+                return Fail("statement expected, found '" + t.text + "'");
+            if (t.text == "end")
+                return true;
+            if (!Statement(scope))
+                return false;
         }
     }
 
     bool Statement(Scope scope) {
         Token t = Peek();
         const std::string& w = t.text;
-        if (w == "define") return Define();
-        if (w == "repeat") return Repeat(scope);
+        if (w == "define")
+            return Define();
+        if (w == "repeat")
+            return Repeat(scope);
         if (scope == Scope::Top) {
-            if (w == "include") return Include();
-            if (w == "sheet") return Sheet();
-            if (w == "label" || w == "art") return ArtDecl(w == "label");
-            if (w == "pixfile") return PixFile();
-            if (w == "object") return Object();
+            if (w == "include")
+                return Include();
+            if (w == "sheet")
+                return Sheet();
+            if (w == "label" || w == "art")
+                return ArtDecl(w == "label");
+            if (w == "pixfile")
+                return PixFile();
+            if (w == "object")
+                return Object();
         } else if (scope == Scope::Object) {
-            if (w == "animation") return Animation();
+            if (w == "animation")
+                return Animation();
         } else if (w == "layer") {
             return Layer();
         }
@@ -242,22 +278,26 @@ private:
     bool Define() {
         Token kw = Take();
         Token name = Take();
-        if (name.type != Token::Type::Word) return FailAt(name, "name expected after define");
+        if (name.type != Token::Type::Word)
+            return FailAt(name, "name expected after define");
         std::vector<Token> body;
         auto sameLine = [&]() {
             const Token& t = RawPeek();
-            return t.type != Token::Type::EndOfFile && t.line == kw.line && t.expanded == kw.expanded;
+            return t.type != Token::Type::EndOfFile && t.line == kw.line &&
+                   t.expanded == kw.expanded;
         };
         if (!sameLine()) {
             // A block: every token up to "enddef".
             while (!(RawPeek().type == Token::Type::Word && RawPeek().text == "enddef")) {
-                if (RawPeek().type == Token::Type::EndOfFile) return FailAt(kw, "'enddef' expected");
+                if (RawPeek().type == Token::Type::EndOfFile)
+                    return FailAt(kw, "'enddef' expected");
                 body.push_back(Take());
             }
             Take();
         }
         while (body.empty() && sameLine()) {
-            while (sameLine()) body.push_back(Take());
+            while (sameLine())
+                body.push_back(Take());
         }
         (*vars)[name.text] = body;
         return true;
@@ -273,15 +313,19 @@ private:
     bool Repeat(Scope scope) {
         Token kw = Take();
         Token name = Take();
-        if (name.type != Token::Type::Word) return FailAt(name, "name expected after repeat");
+        if (name.type != Token::Type::Word)
+            return FailAt(name, "name expected after repeat");
         int32_t from = 0, to = 0;
-        if (!Integer(&from) || !Integer(&to)) return false;
-        if (to - int64_t(from) > 10000) return FailAt(kw, "repeat range too large");
+        if (!Integer(&from) || !Integer(&to))
+            return false;
+        if (to - int64_t(from) > 10000)
+            return FailAt(kw, "repeat range too large");
         std::vector<Token> body;
         int nesting = 0;
         while (true) {
             const Token& t = RawPeek();
-            if (t.type == Token::Type::EndOfFile) return FailAt(kw, "'end' of repeat expected");
+            if (t.type == Token::Type::EndOfFile)
+                return FailAt(kw, "'end' of repeat expected");
             if (IsRawWord(t, "end")) {
                 if (nesting == 0) {
                     Take();
@@ -297,7 +341,8 @@ private:
             } else if (IsRawWord(t, "define") && RawPeekAt(2).line != t.line) {
                 // A block definition: copy it whole, its ends are its own.
                 while (!IsRawWord(RawPeek(), "enddef")) {
-                    if (RawPeek().type == Token::Type::EndOfFile) return FailAt(t, "'enddef' expected");
+                    if (RawPeek().type == Token::Type::EndOfFile)
+                        return FailAt(t, "'enddef' expected");
                     body.push_back(Take());
                 }
             }
@@ -319,7 +364,8 @@ private:
                 copy.expanded = true;
                 pending.push_back(copy);
             }
-            if (!Statements(scope) || !ExpectWord("end")) return false;
+            if (!Statements(scope) || !ExpectWord("end"))
+                return false;
         }
         return true;
     }
@@ -327,24 +373,30 @@ private:
     bool Include() {
         Take();
         std::string name;
-        if (!String(&name)) return false;
-        if (depth > 16) return Fail("includes nest too deeply");
+        if (!String(&name))
+            return false;
+        if (depth > 16)
+            return Fail("includes nest too deeply");
         std::string path = baseDir + "/" + name;
         std::string text;
-        if (!ReadTextFile(path, &text)) return Fail("cannot read " + path);
+        if (!ReadTextFile(path, &text))
+            return Fail("cannot read " + path);
         Parser sub(out, vars, error, depth + 1);
-        return sub.Run(text, name.find('/') == std::string::npos ? name : BaseName(name), DirOf(path));
+        return sub.Run(text, name.find('/') == std::string::npos ? name : BaseName(name),
+                       DirOf(path));
     }
 
     std::string currentSheet = "main";
 
     bool Sheet() {
         Take();
-        if (!String(&currentSheet)) return false;
+        if (!String(&currentSheet))
+            return false;
         if (IsWord("width")) {
             Take();
             int32_t w = 0;
-            if (!Integer(&w)) return false;
+            if (!Integer(&w))
+                return false;
             out->sheetWidths[currentSheet] = w;
         }
         return true;
@@ -358,18 +410,23 @@ private:
         d.kind = label ? PictureDecl::Kind::Label : PictureDecl::Kind::Art;
         d.where = Where(kw.line);
         d.sheet = currentSheet;
-        if (!Name(&d.name)) return false;
-        if (label && !String(&d.text)) return false;
-        if (!Name(&d.generator)) return false;
+        if (!Name(&d.name))
+            return false;
+        if (label && !String(&d.text))
+            return false;
+        if (!Name(&d.generator))
+            return false;
         while (true) {
             const Token& t = Peek();
-            if (t.type != Token::Type::Word || t.line != kw.line) break;
+            if (t.type != Token::Type::Word || t.line != kw.line)
+                break;
             std::string key = Take().text;
             ArtParam p;
             const Token& v = Peek();
             if (v.type == Token::Type::String) {
                 p.isText = true;
-                if (!String(&p.text)) return false;
+                if (!String(&p.text))
+                    return false;
             } else if (v.type == Token::Type::Word) {
                 p.isText = true;
                 p.text = Take().text;
@@ -389,7 +446,8 @@ private:
         d.where = Where(kw.line);
         d.sheet = currentSheet;
         std::string name;
-        if (!String(&name)) return false;
+        if (!String(&name))
+            return false;
         d.text = baseDir + "/" + name;
         out->pictures.push_back(d);
         return true;
@@ -408,7 +466,8 @@ private:
     bool Object() {
         Take();
         int32_t index = 0;
-        if (!Integer(&index)) return false;
+        if (!Integer(&index))
+            return false;
         auto& objects = out->collection.objects;
         if (index < static_cast<int32_t>(objects.size()) || index > 100000) {
             return Fail("object " + std::to_string(index) + " is out of order (next is " +
@@ -426,10 +485,13 @@ private:
             objects.push_back(o);
             return true;
         }
-        if (!Presence(&o.present)) return false;
-        if (o.present == 0) return Fail("an absent object is written 'none'");
+        if (!Presence(&o.present))
+            return false;
+        if (o.present == 0)
+            return Fail("an absent object is written 'none'");
         std::string name;
-        if (!String(&name)) return false;
+        if (!String(&name))
+            return false;
         o.name = String8(name);
         objects.push_back(o);
         return Statements(Scope::Object) && ExpectWord("end");
@@ -439,7 +501,8 @@ private:
         Take();
         AnimationDesc a;
         std::string name;
-        if (!String(&name)) return false;
+        if (!String(&name))
+            return false;
         a.name = String8(name);
         out->collection.objects.back().animations.push_back(a);
         return Statements(Scope::Animation) && ExpectWord("end");
@@ -451,7 +514,9 @@ private:
         return r;
     }
 
-    LayerDesc& CurrentLayer() { return out->collection.objects.back().animations.back().layers.back(); }
+    LayerDesc& CurrentLayer() {
+        return out->collection.objects.back().animations.back().layers.back();
+    }
 
     bool Layer() {
         Take();
@@ -463,22 +528,30 @@ private:
             layers.push_back(l);
             return true;
         }
-        if (!Presence(&l.present)) return false;
-        if (l.present == 0) return Fail("an absent layer is written 'none'");
+        if (!Presence(&l.present))
+            return false;
+        if (l.present == 0)
+            return Fail("an absent layer is written 'none'");
         std::string name;
-        if (!String(&name)) return false;
+        if (!String(&name))
+            return false;
         l.name = String8(name);
         layers.push_back(l);
         while (!IsWord("end")) {
-            if (Peek().type == Token::Type::EndOfFile) return Fail("'end' expected");
+            if (Peek().type == Token::Type::EndOfFile)
+                return Fail("'end' expected");
             if (IsWord("pictures")) {
-                if (!PictureTrack()) return false;
+                if (!PictureTrack())
+                    return false;
             } else if (IsWord("positions")) {
-                if (!PositionTrack()) return false;
+                if (!PositionTrack())
+                    return false;
             } else if (IsWord("opacity")) {
-                if (!OpacityTrack()) return false;
+                if (!OpacityTrack())
+                    return false;
             } else if (IsWord("define")) {
-                if (!Define()) return false;
+                if (!Define())
+                    return false;
             } else {
                 return Fail("pictures, positions, opacity or end expected");
             }
@@ -491,14 +564,18 @@ private:
     bool Flags(int32_t* loop, int32_t* interpolate) {
         while (true) {
             int32_t* target = nullptr;
-            if (IsWord("loop")) target = loop;
-            if (interpolate && IsWord("interpolate")) target = interpolate;
-            if (!target) return true;
+            if (IsWord("loop"))
+                target = loop;
+            if (interpolate && IsWord("interpolate"))
+                target = interpolate;
+            if (!target)
+                return true;
             Take();
             *target = 1;
             if (IsPunct("=")) {
                 Take();
-                if (!Integer(target)) return false;
+                if (!Integer(target))
+                    return false;
             }
         }
     }
@@ -508,27 +585,35 @@ private:
     bool KeyList(std::vector<float>* times, ValueFn value) {
         if (IsWord("times")) {
             Take();
-            if (!ExpectPunct("[")) return false;
+            if (!ExpectPunct("["))
+                return false;
             while (!IsPunct("]")) {
                 float t = 0;
-                if (!Float(&t)) return false;
+                if (!Float(&t))
+                    return false;
                 times->push_back(t);
             }
             Take();
-            if (!ExpectWord("values") || !ExpectPunct("[")) return false;
+            if (!ExpectWord("values") || !ExpectPunct("["))
+                return false;
             while (!IsPunct("]")) {
-                if (!value()) return false;
+                if (!value())
+                    return false;
             }
             Take();
             return true;
         }
-        if (!ExpectPunct("[")) return false;
+        if (!ExpectPunct("["))
+            return false;
         while (!IsPunct("]")) {
             float t = 0;
-            if (!Float(&t)) return false;
+            if (!Float(&t))
+                return false;
             times->push_back(t);
-            if (IsPunct("]")) return Fail("a value must follow each time");
-            if (!value()) return false;
+            if (IsPunct("]"))
+                return Fail("a value must follow each time");
+            if (!value())
+                return false;
         }
         Take();
         return true;
@@ -537,7 +622,8 @@ private:
     bool PictureTrack() {
         Take();
         LayerDesc& l = CurrentLayer();
-        if (!Flags(&l.loopPictures, nullptr)) return false;
+        if (!Flags(&l.loopPictures, nullptr))
+            return false;
         return KeyList(&l.pictureTimes, [&]() { return PictureValue(); });
     }
 
@@ -550,7 +636,8 @@ private:
             l.pictures.push_back(p);
             return true;
         }
-        if (!Presence(&p.present)) return false;
+        if (!Presence(&p.present))
+            return false;
         const Token& t = Peek();
         if (t.type == Token::Type::PicRef) {
             Token ref = Take();
@@ -567,19 +654,23 @@ private:
             return true;
         }
         // (bitmap "NAME" key K transparent T [rect L T R B | rectflag N])
-        if (!ExpectPunct("(") || !ExpectWord("bitmap")) return false;
+        if (!ExpectPunct("(") || !ExpectWord("bitmap"))
+            return false;
         std::string name;
-        if (!String(&name)) return false;
+        if (!String(&name))
+            return false;
         p.bitmap = String8(name);
         while (!IsPunct(")")) {
             if (IsWord("key")) {
                 Take();
                 int32_t k = 0;
-                if (!Integer(&k)) return false;
+                if (!Integer(&k))
+                    return false;
                 p.colorKey = static_cast<uint32_t>(k);
             } else if (IsWord("transparent")) {
                 Take();
-                if (!Integer(&p.transparent)) return false;
+                if (!Integer(&p.transparent))
+                    return false;
             } else if (IsWord("rect")) {
                 Take();
                 p.subRectFlag = 1;
@@ -589,8 +680,10 @@ private:
                 }
             } else if (IsWord("rectflag")) {
                 Take();
-                if (!Integer(&p.subRectFlag)) return false;
-                if (p.subRectFlag == 1) return Fail("rectflag 1 is written as rect");
+                if (!Integer(&p.subRectFlag))
+                    return false;
+                if (p.subRectFlag == 1)
+                    return Fail("rectflag 1 is written as rect");
             } else {
                 return Fail("key, transparent, rect, rectflag or ')' expected");
             }
@@ -603,14 +696,16 @@ private:
     bool PositionTrack() {
         Take();
         LayerDesc& l = CurrentLayer();
-        if (!Flags(&l.loopPositions, &l.interpolatePositions)) return false;
+        if (!Flags(&l.loopPositions, &l.interpolatePositions))
+            return false;
         return KeyList(&l.positionTimes, [&]() {
             PositionDesc p;
             if (IsWord("none")) {
                 Take();
                 p.present = 0;
             } else {
-                if (!Presence(&p.present)) return false;
+                if (!Presence(&p.present))
+                    return false;
                 if (!ExpectPunct("(") || !Float(&p.x) || !ExpectPunct(",") || !Float(&p.y) ||
                     !ExpectPunct(")")) {
                     return false;
@@ -624,15 +719,18 @@ private:
     bool OpacityTrack() {
         Take();
         LayerDesc& l = CurrentLayer();
-        if (!Flags(&l.loopOpacity, &l.interpolateOpacity)) return false;
+        if (!Flags(&l.loopOpacity, &l.interpolateOpacity))
+            return false;
         return KeyList(&l.opacityTimes, [&]() {
             OpacityDesc o;
             if (IsWord("none")) {
                 Take();
                 o.present = 0;
             } else {
-                if (!Presence(&o.present)) return false;
-                if (!Float(&o.value)) return false;
+                if (!Presence(&o.present))
+                    return false;
+                if (!Float(&o.value))
+                    return false;
             }
             CurrentLayer().opacities.push_back(o);
             return true;

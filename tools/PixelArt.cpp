@@ -10,7 +10,8 @@ namespace {
 
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
+    if (a == std::string::npos)
+        return "";
     size_t b = s.find_last_not_of(" \t\r");
     return s.substr(a, b - a + 1);
 }
@@ -21,12 +22,16 @@ bool ParseColour(const std::string& word, uint32_t* argb) {
         return true;
     }
     std::string hex = word;
-    if (hex.size() && hex[0] == '#') hex = hex.substr(1);
-    else if (hex.size() > 2 && hex[0] == '0' && (hex[1] == 'x' || hex[1] == 'X')) hex = hex.substr(2);
-    if (hex.size() != 6 && hex.size() != 8) return false;
+    if (hex.size() && hex[0] == '#')
+        hex = hex.substr(1);
+    else if (hex.size() > 2 && hex[0] == '0' && (hex[1] == 'x' || hex[1] == 'X'))
+        hex = hex.substr(2);
+    if (hex.size() != 6 && hex.size() != 8)
+        return false;
     char* end = nullptr;
     unsigned long v = std::strtoul(hex.c_str(), &end, 16);
-    if (*end) return false;
+    if (*end)
+        return false;
     // Six digits: opaque RRGGBB; eight: AARRGGBB.
     *argb = hex.size() == 6 ? Opaque(uint32_t(v)) : uint32_t(v);
     return true;
@@ -49,7 +54,8 @@ bool ParsePixText(const std::string& text, const std::string& fileName,
         return false;
     };
     auto finish = [&]() {
-        if (rows.empty()) return fail("picture " + name + " has no rows");
+        if (rows.empty())
+            return fail("picture " + name + " has no rows");
         Image img(int(rows[0].size()), int(rows.size()), 0);
         for (size_t y = 0; y < rows.size(); ++y) {
             if (rows[y].size() != rows[0].size()) {
@@ -62,7 +68,8 @@ bool ParsePixText(const std::string& text, const std::string& fileName,
                 auto it = palette.find(rows[y][x]);
                 if (it == palette.end()) {
                     lineNo = rowLines[y];
-                    return fail(std::string("colour '") + rows[y][x] + "' of " + name + " is not in the palette");
+                    return fail(std::string("colour '") + rows[y][x] + "' of " + name +
+                                " is not in the palette");
                 }
                 img.At(int(x), int(y)) = it->second;
             }
@@ -77,27 +84,32 @@ bool ParsePixText(const std::string& text, const std::string& fileName,
         std::string line = Trim(raw);
         if (mode == Grid) {
             if (line == "end") {
-                if (!finish()) return false;
+                if (!finish())
+                    return false;
                 mode = Outside;
                 continue;
             }
-            if (line.empty()) return fail("empty row inside a grid (end it with 'end')");
+            if (line.empty())
+                return fail("empty row inside a grid (end it with 'end')");
             rows.push_back(line);
             rowLines.push_back(lineNo);
             continue;
         }
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream words(line);
         std::string first;
         words >> first;
         if (first == "picture") {
-            if (!(words >> name)) return fail("picture needs a name");
+            if (!(words >> name))
+                return fail("picture needs a name");
             mode = Outside;
         } else if (first == "palette") {
             palette.clear();
             mode = Palette;
         } else if (first == "grid") {
-            if (name.empty()) return fail("grid before picture");
+            if (name.empty())
+                return fail("grid before picture");
             mode = Grid;
         } else if (mode == Palette && first.size() == 1) {
             std::string colour;
@@ -110,7 +122,8 @@ bool ParsePixText(const std::string& text, const std::string& fileName,
             return fail("unexpected '" + first + "'");
         }
     }
-    if (mode == Grid) return fail("grid of " + name + " has no 'end'");
+    if (mode == Grid)
+        return fail("grid of " + name + " has no 'end'");
     return true;
 }
 
@@ -123,6 +136,7 @@ bool ParsePixFile(const std::string& nativePath, std::vector<NamedImage>* out, s
     std::ostringstream s;
     s << in.rdbuf();
     size_t slash = nativePath.find_last_of('/');
-    return ParsePixText(s.str(), slash == std::string::npos ? nativePath : nativePath.substr(slash + 1),
-                        out, error);
+    return ParsePixText(s.str(),
+                        slash == std::string::npos ? nativePath : nativePath.substr(slash + 1), out,
+                        error);
 }

@@ -41,8 +41,8 @@ public:
 };
 
 struct Previewer {
+    BitmapCache cache;  // outlives the sprites, which give their bitmaps back to it
     SpriteCollection sprites;
-    BitmapCache cache;
     BitmapFont font, fontBlack;
     std::string outDir;
 
@@ -55,7 +55,8 @@ struct Previewer {
         return o ? o->GetAnimation(index) : nullptr;
     }
     void Draw(Canvas& c, SpriteAnimation* a, float t, float x = 0, float y = 0) {
-        if (a) a->Draw(c.display, Vec2(x, y), t);
+        if (a)
+            a->Draw(c.display, Vec2(x, y), t);
     }
 
     // A menu as the menu widget draws it while open: background, items
@@ -65,28 +66,35 @@ struct Previewer {
         Draw(c, Anim(30, bg), t);
         SpriteAnimation* n = Anim(30, normal);
         SpriteAnimation* s = Anim(30, selected);
-        if (!n || !s) return;
+        if (!n || !s)
+            return;
         for (int i = 0; i < n->LayerCount(); ++i) {
             SpriteLayer* layer = (i == sel ? s : n)->GetLayer(i);
-            if (layer) layer->Draw(c.display, Vec2(0, 0), t);
+            if (layer)
+                layer->Draw(c.display, Vec2(0, 0), t);
         }
         Rect r;
         SpriteLayer* selLayer = s->GetLayer(sel);
-        if (selLayer && selLayer->Bounds(t, &r)) Draw(c, Anim(30, cursor), t, float(r.Left()), float(r.Top()));
+        if (selLayer && selLayer->Bounds(t, &r))
+            Draw(c, Anim(30, cursor), t, float(r.Left()), float(r.Top()));
     }
 
     // The outlined text the help, about and high-score screens scroll.
     void Text(Canvas& c, const String& text, int x, int y) {
-        static const int offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-        for (auto& o : offsets) fontBlack.DrawText(c.display.backBuffer.GetGC(), x + o[0], y + o[1], text);
+        static const int offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                          {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+        for (auto& o : offsets)
+            fontBlack.DrawText(c.display.backBuffer.GetGC(), x + o[0], y + o[1], text);
         font.DrawText(c.display.backBuffer.GetGC(), x, y, text);
     }
 
     void Number(Canvas& c, int value, int digits, int x, int y) {
         String s(value, 10);
         std::string text(s.CStr());
-        while (int(text.size()) < digits) text = "0" + text;
-        for (size_t i = 0; i < text.size(); ++i) Draw(c, Anim("NUMERIC", text[i] - '0'), 0, float(x + 14 * int(i)), float(y));
+        while (int(text.size()) < digits)
+            text = "0" + text;
+        for (size_t i = 0; i < text.size(); ++i)
+            Draw(c, Anim("NUMERIC", text[i] - '0'), 0, float(x + 14 * int(i)), float(y));
     }
 
     void Save(Canvas& c, const std::string& name) { c.Save(outDir + "/" + name + ".png"); }
@@ -116,7 +124,8 @@ bool RenderPreviews(const std::string& dataDir, const std::string& outDir, std::
     {
         Canvas c;
         Surface logo;
-        if (logo.LoadFromBmp((data / "COMPANYLOGO.BMP").string().c_str())) c.display.Draw(logo, 0, 0, 0, Color(0), 0, 0);
+        if (logo.LoadFromBmp((data / "COMPANYLOGO.BMP").string().c_str()))
+            c.display.Draw(logo, 0, 0, 0, Color(0), 0, 0);
         c.display.DrawRect(70, 240, 170, 243, Color(0x999999));
         c.display.FillRect(70, 240, 170, 243, Color(0xFFFFFF));
         p.Save(c, "load");
@@ -158,9 +167,10 @@ bool RenderPreviews(const std::string& dataDir, const std::string& outDir, std::
         Rect rect;
         bool justify;
     };
-    for (const TextScreen& s : {TextScreen{"help", 34, 35, 38, 39, 42, Rect(15, 62, 210, 256), true},
-                                TextScreen{"about", 25, 26, 29, 30, 33, Rect(15, 62, 200, 256), false},
-                                TextScreen{"highscore", 45, 46, 49, 50, 53, Rect(15, 62, 200, 256), false}}) {
+    for (const TextScreen& s :
+         {TextScreen{"help", 34, 35, 38, 39, 42, Rect(15, 62, 210, 256), true},
+          TextScreen{"about", 25, 26, 29, 30, 33, Rect(15, 62, 200, 256), false},
+          TextScreen{"highscore", 45, 46, 49, 50, 53, Rect(15, 62, 200, 256), false}}) {
         Canvas c;
         int w = s.rect.Right() - s.rect.Left();
         String text = p.font.Wrap(sample, w);
@@ -184,11 +194,15 @@ bool RenderPreviews(const std::string& dataDir, const std::string& outDir, std::
         for (int i = 0; i <= 96; ++i) {
             int x = left + cw * (i % 10), y = top + ch * (i / 10);
             int x1 = x + cw + 1;
-            if (i == 95) x1 = x + 2 * cw + 1;
-            if (i == 96) x1 = x + 4 * cw + 1, x = x + 2 * cw;
+            if (i == 95)
+                x1 = x + 2 * cw + 1;
+            if (i == 96)
+                x1 = x + 4 * cw + 1, x = x + 2 * cw;
             c.display.FillRect(x, y, x1, y + ch + 1, Color(i == 3 ? 0x0000EF : 0x006644));
             c.display.DrawRect(x, y, x1, y + ch + 1, Color(0xFFFFFF));
-            String label = i == 95 ? String("Back") : i == 96 ? String("End") : String(char(i + 32));
+            String label = i == 95   ? String("Back")
+                           : i == 96 ? String("End")
+                                     : String(char(i + 32));
             p.font.DrawText(c.display.backBuffer.GetGC(), x + 4, y - 2, label);
         }
         String name("ACE PILOT_");
@@ -204,15 +218,20 @@ bool RenderPreviews(const std::string& dataDir, const std::string& outDir, std::
         p.Draw(c, bg->GetAnimation(stage), 3.0f);
         float energy = 30.0f - stage * 6.0f;
         float colour = stage == 0 ? 0.6f : stage == 1 ? 0.4f : stage == 2 ? 0.2f : 0.0f;
-        for (int i = 0; i < int(energy); ++i) p.Draw(c, p.Anim(26, 3), colour, float(95 + 2 * i), 303);
+        for (int i = 0; i < int(energy); ++i)
+            p.Draw(c, p.Anim(26, 3), colour, float(95 + 2 * i), 303);
         p.Draw(c, p.Anim(26, 0), energy);
         p.Draw(c, p.Anim(26, 1), 0);
         p.Number(c, 3, 1, 30, 295);
-        for (int i = 0; i < 3 - stage % 3; ++i) p.Draw(c, p.Anim(26, 2), 0, float(165 + 15 * i), 303);
+        for (int i = 0; i < 3 - stage % 3; ++i)
+            p.Draw(c, p.Anim(26, 2), 0, float(165 + 15 * i), 303);
         p.Number(c, 42 + stage * 12345, 6, 135, 5);
-        if (stage == 1) p.Draw(c, p.Anim(28, 3), 1.3f);
-        if (stage == 2) p.Draw(c, p.Anim(28, 1), 1.0f);
-        if (stage == 3) p.Draw(c, p.Anim(28, 0), 2.0f);
+        if (stage == 1)
+            p.Draw(c, p.Anim(28, 3), 1.3f);
+        if (stage == 2)
+            p.Draw(c, p.Anim(28, 1), 1.0f);
+        if (stage == 3)
+            p.Draw(c, p.Anim(28, 0), 2.0f);
         if (stage == 4) {
             p.Draw(c, p.Anim(28, 5), 0);
             p.Draw(c, p.Anim(28, 6), 0);
@@ -227,8 +246,10 @@ bool RenderPreviews(const std::string& dataDir, const std::string& outDir, std::
     for (float t : {3.0f, 12.0f}) {
         Canvas c;
         p.Draw(c, p.Anim(28, 2), t);
-        if (t > 9) p.Draw(c, p.Anim(28, 4), t - 9, 60, 50);
-        if (t > 11) p.Number(c, 123456, 6, 80, 90);
+        if (t > 9)
+            p.Draw(c, p.Anim(28, 4), t - 9, 60, 50);
+        if (t > 11)
+            p.Number(c, 123456, 6, 80, 90);
         p.Save(c, "ending_" + std::to_string(int(t)));
     }
     return true;

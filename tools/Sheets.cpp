@@ -18,7 +18,8 @@ struct Placed {
 
 bool HasTransparency(const Image& img) {
     for (uint32_t p : img.pixels) {
-        if (AlphaOf(p) < 128) return true;
+        if (AlphaOf(p) < 128)
+            return true;
     }
     return false;
 }
@@ -37,7 +38,8 @@ std::vector<uint16_t> ToRgb565(const Image& image, uint32_t key, uint32_t matte,
         }
         uint32_t rgb = a == 255 ? (p & 0xFFFFFF) : MixRgb(matte, p & 0xFFFFFF, a / 255.0f);
         uint16_t px = Rgb565(rgb);
-        if (px == keyPixel && !exact) px ^= 0x0001;
+        if (px == keyPixel && !exact)
+            px ^= 0x0001;
         out[i] = px;
     }
     return out;
@@ -64,16 +66,19 @@ bool BuildSheets(const std::vector<SheetPicture>& pictures,
     std::vector<std::string> order;
     std::map<std::string, std::vector<const SheetPicture*>> groups;
     for (const SheetPicture& p : pictures) {
-        if (!groups.count(p.sheet)) order.push_back(p.sheet);
+        if (!groups.count(p.sheet))
+            order.push_back(p.sheet);
         groups[p.sheet].push_back(&p);
     }
     for (const std::string& sheet : order) {
         std::vector<const SheetPicture*> list = groups[sheet];
-        std::stable_sort(list.begin(), list.end(), [](const SheetPicture* a, const SheetPicture* b) {
-            return a->image.height > b->image.height;
-        });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const SheetPicture* a, const SheetPicture* b) {
+                             return a->image.height > b->image.height;
+                         });
         int widest = 0;
-        for (auto* p : list) widest = std::max(widest, p->image.width);
+        for (auto* p : list)
+            widest = std::max(widest, p->image.width);
         auto fixed = sheetWidths.find(sheet);
         int width = std::max(widest, fixed != sheetWidths.end() ? fixed->second : 256);
         // Shelves: left to right, a new shelf when the row is full, a new
@@ -84,7 +89,8 @@ bool BuildSheets(const std::vector<SheetPicture>& pictures,
         for (auto* p : list) {
             int w = p->image.width, h = p->image.height;
             if (h > kMaxSheetHeight) {
-                *error = "picture " + p->name + " is taller than " + std::to_string(kMaxSheetHeight);
+                *error =
+                    "picture " + p->name + " is taller than " + std::to_string(kMaxSheetHeight);
                 return false;
             }
             if (x + w > width) {
@@ -106,10 +112,12 @@ bool BuildSheets(const std::vector<SheetPicture>& pictures,
             Image canvas(width, pageHeights[pg], 0);
             std::string file = sheet + (pg == 0 ? "" : std::to_string(pg + 1)) + ".bmp";
             for (const Placed& pl : placed) {
-                if (pl.page != pg) continue;
+                if (pl.page != pg)
+                    continue;
                 const Image& img = pl.picture->image;
                 for (int j = 0; j < img.height; ++j) {
-                    for (int i = 0; i < img.width; ++i) canvas.At(pl.x + i, pl.y + j) = img.At(i, j);
+                    for (int i = 0; i < img.width; ++i)
+                        canvas.At(pl.x + i, pl.y + j) = img.At(i, j);
                 }
                 PictureDesc d;
                 d.bitmap = ("Data\\" + file).c_str();

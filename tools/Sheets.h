@@ -31,7 +31,8 @@ struct EncodedFile {
 // opaque pixel that would equal the key is nudged off it.
 // With exact, pixels keep their colour even when it equals the key (for
 // bitmaps whose key colour is part of the art, such as the fonts' ground).
-std::vector<uint16_t> ToRgb565(const Image& image, uint32_t key, uint32_t matte, bool exact = false);
+std::vector<uint16_t> ToRgb565(const Image& image, uint32_t key, uint32_t matte,
+                               bool exact = false);
 
 // Encodes an image as a bitmap file (packed when it has at most 256
 // colours). False when the writer refuses it.

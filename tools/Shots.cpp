@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "app/Program.h"
 #include "platform/Platform.h"
@@ -18,10 +19,10 @@ namespace {
 
 bool KeyCode(const std::string& name, uint32_t* vk) {
     static const std::map<std::string, uint32_t> keys = {
-        {"enter", platform::VkReturn}, {"up", platform::VkUp},     {"down", platform::VkDown},
+        {"enter", platform::VkReturn}, {"up", platform::VkUp},       {"down", platform::VkDown},
         {"left", platform::VkLeft},    {"right", platform::VkRight}, {"a", platform::VkApp1},
-        {"b", platform::VkApp2},       {"c", platform::VkApp3},    {"app1", platform::VkApp1},
-        {"app2", platform::VkApp2},    {"app3", platform::VkApp3}, {"app4", platform::VkApp4},
+        {"b", platform::VkApp2},       {"c", platform::VkApp3},      {"app1", platform::VkApp1},
+        {"app2", platform::VkApp2},    {"app3", platform::VkApp3},   {"app4", platform::VkApp4},
     };
     auto it = keys.find(name);
     if (it != keys.end()) {
@@ -40,7 +41,8 @@ bool RunFrame(Program& program) {
     platform::headless::AdvanceClock(16);
     int before = program.FramesRun();
     for (int pass = 0; pass < 100000 && program.FramesRun() == before; ++pass) {
-        if (!program.Pass()) return false;
+        if (!program.Pass())
+            return false;
     }
     return program.FramesRun() != before;
 }
@@ -85,10 +87,12 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
         while (ok && std::getline(script, line)) {
             ++lineNo;
             size_t hash = line.find('#');
-            if (hash != std::string::npos) line.resize(hash);
+            if (hash != std::string::npos)
+                line.resize(hash);
             std::istringstream words(line);
             std::string cmd;
-            if (!(words >> cmd)) continue;
+            if (!(words >> cmd))
+                continue;
             auto fail = [&](const std::string& m) {
                 *error = scriptPath + ":" + std::to_string(lineNo) + ": " + m;
                 ok = false;
@@ -113,9 +117,12 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
                     fail("unknown key");
                     break;
                 }
-                if (cmd == "key") platform::headless::PressKey(vk);
-                else if (cmd == "hold") platform::headless::PostKeyDown(vk);
-                else platform::headless::PostKeyUp(vk);
+                if (cmd == "key")
+                    platform::headless::PressKey(vk);
+                else if (cmd == "hold")
+                    platform::headless::PostKeyDown(vk);
+                else
+                    platform::headless::PostKeyUp(vk);
             } else if (cmd == "tap") {
                 int x = 0, y = 0;
                 if (!(words >> x >> y)) {
@@ -123,6 +130,28 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
                     break;
                 }
                 platform::headless::Tap(x, y);
+            } else if (cmd == "write") {
+                // write PATH HEX...: a file of the scratch game folder, such
+                // as a continue file the next screen will read.
+                std::string rel, hex, all;
+                if (!(words >> rel) || rel.find("..") != std::string::npos || rel[0] == '/') {
+                    fail("write needs a path inside the game folder");
+                    break;
+                }
+                while (words >> hex)
+                    all += hex;
+                std::vector<char> bytes;
+                for (size_t i = 0; i + 1 < all.size(); i += 2) {
+                    bytes.push_back(char(std::strtol(all.substr(i, 2).c_str(), nullptr, 16)));
+                }
+                if (all.size() % 2) {
+                    fail("write needs whole bytes in hex");
+                    break;
+                }
+                std::ofstream out(folder / rel, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), std::streamsize(bytes.size()));
+                if (!out)
+                    fail("cannot write " + rel);
             } else if (cmd == "shot") {
                 std::string name;
                 if (!(words >> name)) {
@@ -136,7 +165,8 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
                 fail("unknown command " + cmd);
             }
         }
-        if (program.App()) program.Finish();
+        if (program.App())
+            program.Finish();
     }
     platform::headless::Reset();
     fs::remove_all(folder, ec);

@@ -11,6 +11,7 @@
 //   hold NAME / release NAME
 //   tap X Y             stylus down and up at (X, Y)
 //   shot FILE.png       save the last presented frame into the output folder
+//   write PATH HEX...   write a file into the game folder (e.g. Data/Continue.dat)
 // Key names: enter, up, down, left, right, a, b, c, app1..app4, 0..9.
 bool RunShots(const std::string& scriptPath, const std::string& dataDir, const std::string& outDir,
               std::string* error);

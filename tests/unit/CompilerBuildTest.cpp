@@ -13,6 +13,7 @@
 #include "FontBaker.h"
 #include "PixelArt.h"
 #include "Sheets.h"
+#include "Shots.h"
 #include "font/BitmapFont.h"
 #include "gfx/Surface.h"
 
@@ -23,9 +24,10 @@ namespace {
 class BuildFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) /
-               ("zdc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(getpid()));
+        root =
+            fs::path(::testing::TempDir()) /
+            ("zdc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
@@ -35,8 +37,8 @@ protected:
         std::map<std::string, std::vector<uint8_t>> files;
         for (const auto& e : fs::directory_iterator(dir)) {
             std::ifstream in(e.path(), std::ios::binary);
-            files[e.path().filename().string()] =
-                std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            files[e.path().filename().string()] = std::vector<uint8_t>(
+                (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         }
         return files;
     }
@@ -65,13 +67,15 @@ TEST_F(BuildFolder, SameSourcesGiveTheSameBytes) {
                 a.count("COMPANYLOGO.BMP"));
     // And the same as the build's own Data.
     auto built = Files(fs::path(ZARNOTH_GAME_DIR) / "Data");
-    for (const auto& [name, bytes] : a) EXPECT_EQ(built[name], bytes) << name;
+    for (const auto& [name, bytes] : a)
+        EXPECT_EQ(built[name], bytes) << name;
 }
 
 TEST_F(BuildFolder, GameFilesAreKeptAndStaleOutputRemoved) {
     fs::create_directories(root / "d");
     const char* own[] = {"Sound.dat", "Continue.dat", "Highscore.dat", "SOUND.DAT"};
-    for (const char* name : own) Write(root / "d" / name, std::string("keep ") + name);
+    for (const char* name : own)
+        Write(root / "d" / name, std::string("keep ") + name);
     Write(root / "d" / "Old.bmp", "from an earlier build");
     Write(root / "d" / "Mine.txt", "not the compiler's");
     // An earlier build claims to have written some of them.
@@ -92,21 +96,25 @@ TEST_F(BuildFolder, GameFilesAreKeptAndStaleOutputRemoved) {
 }
 
 TEST(CompilerSheets, EachRecordShowsItsPictureInTheDecodedSheet) {
-    auto picture = [](const std::string& name, const std::string& sheet, int w, int h, uint32_t seed,
-                      bool holes) {
+    auto picture = [](const std::string& name, const std::string& sheet, int w, int h,
+                      uint32_t seed, bool holes) {
         Image img(w, h);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 uint32_t v = (x * 37 + y * 11 + seed * 101) & 0xFF;
-                img.At(x, y) = holes && (x + y) % 3 == 0 ? 0u : Opaque((v << 16) | (seed << 8) | (255 - v));
+                img.At(x, y) =
+                    holes && (x + y) % 3 == 0 ? 0u : Opaque((v << 16) | (seed << 8) | (255 - v));
             }
         }
         return SheetPicture{name, sheet, img};
     };
     std::vector<SheetPicture> pics = {
-        picture("a", "S", 40, 30, 1, false), picture("b", "S", 200, 20, 2, true),
-        picture("c", "S", 90, 700, 3, false), picture("d", "S", 200, 700, 4, true),  // needs a second page
-        picture("e", "T", 10, 10, 5, true),   picture("magenta", "T", 3, 3, 6, false),
+        picture("a", "S", 40, 30, 1, false),
+        picture("b", "S", 200, 20, 2, true),
+        picture("c", "S", 90, 700, 3, false),
+        picture("d", "S", 200, 700, 4, true),  // needs a second page
+        picture("e", "T", 10, 10, 5, true),
+        picture("magenta", "T", 3, 3, 6, false),
     };
     pics.back().image = Image(3, 3, Opaque(kSheetKey));  // an opaque pixel in the key colour
     std::vector<EncodedFile> files;
@@ -130,7 +138,8 @@ TEST(CompilerSheets, EachRecordShowsItsPictureInTheDecodedSheet) {
         for (int y = 0; y < p.image.height; ++y) {
             for (int x = 0; x < p.image.width; ++x) {
                 uint16_t px = s.PixelAt(d.left + x, d.top + y);
-                ASSERT_EQ(px, expected[size_t(y) * p.image.width + x]) << p.name << " " << x << "," << y;
+                ASSERT_EQ(px, expected[size_t(y) * p.image.width + x])
+                    << p.name << " " << x << "," << y;
                 anyKey |= px == Color(kSheetKey).ToPixel();
             }
         }
@@ -141,9 +150,10 @@ TEST(CompilerSheets, EachRecordShowsItsPictureInTheDecodedSheet) {
 TEST(CompilerPixelArt, PicturesAndMistakes) {
     std::vector<NamedImage> out;
     std::string error;
-    ASSERT_TRUE(ParsePixText("# two pictures\npicture a\npalette\n. none\nx FF0000\nh 80FFFFFF\ngrid\n.x\nhx\nend\n"
-                             "picture b\ngrid\nxx\nend\n",
-                             "t.pix", &out, &error))
+    ASSERT_TRUE(ParsePixText(
+        "# two pictures\npicture a\npalette\n. none\nx FF0000\nh 80FFFFFF\ngrid\n.x\nhx\nend\n"
+        "picture b\ngrid\nxx\nend\n",
+        "t.pix", &out, &error))
         << error;
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].image.width, 2);
@@ -156,8 +166,10 @@ TEST(CompilerPixelArt, PicturesAndMistakes) {
         const char* message;
     };
     const Case cases[] = {
-        {"picture a\npalette\nx FF0000\ngrid\nxx\nx\nend\n", "t.pix:6: row 2 of a has 1 columns, not 2"},
-        {"picture a\npalette\nx FF0000\ngrid\nxy\nend\n", "t.pix:5: colour 'y' of a is not in the palette"},
+        {"picture a\npalette\nx FF0000\ngrid\nxx\nx\nend\n",
+         "t.pix:6: row 2 of a has 1 columns, not 2"},
+        {"picture a\npalette\nx FF0000\ngrid\nxy\nend\n",
+         "t.pix:5: colour 'y' of a is not in the palette"},
         {"picture a\npalette\nx red\n", "t.pix:3: palette entry"},
         {"picture a\npalette\nx FF0000\ngrid\nxx\n", "grid of a has no 'end'"},
         {"grid\n", "grid before picture"},
@@ -182,7 +194,42 @@ TEST(CompilerFont, LabelsAreLaidOutLikeTheGamesText) {
     // A glyph's ink never spills into its neighbour's cell.
     Image i = strip.TextMask("i");
     EXPECT_EQ(i.width, 4);
-    for (int y = 0; y < 20; ++y) EXPECT_EQ(AlphaOf(i.At(3, y)), 0) << y;
+    for (int y = 0; y < 20; ++y)
+        EXPECT_EQ(AlphaOf(i.At(3, y)), 0) << y;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BuildFolder, ShotsRunTheGameAndSaveFrames) {
+    const std::string data = std::string(ZARNOTH_GAME_DIR) + "/Data";
+    Write(root / "script.txt",
+          "# the load screen\nwait 0.5\nshot first.png\nframes 3\nkey down\ntap 10 10\nshot "
+          "second.png\n");
+    std::string error;
+    ASSERT_TRUE(RunShots((root / "script.txt").string(), data, (root / "out").string(), &error))
+        << error;
+    EXPECT_GT(fs::file_size(root / "out" / "first.png"), 100u);
+    EXPECT_TRUE(fs::exists(root / "out" / "second.png"));
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 0.1\nkey nosuchkey\n", "script.txt:2: unknown key"},
+        {"tap 3\n", "script.txt:1: tap needs x and y"},
+        {"write ../escape 00\n", "write needs a path inside the game folder"},
+        {"dance\n", "script.txt:1: unknown command dance"},
+    };
+    for (const Case& c : cases) {
+        Write(root / "script.txt", c.script);
+        EXPECT_FALSE(
+            RunShots((root / "script.txt").string(), data, (root / "out").string(), &error))
+            << c.script;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+    }
+    EXPECT_FALSE(fs::exists(root / "escape"));
 }
 
 }  // namespace

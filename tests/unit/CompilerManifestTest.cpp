@@ -17,7 +17,8 @@ namespace {
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
 }
 
 ::String Bytes(const std::string& s) {
@@ -36,7 +37,8 @@ void ExpectRoundTrip(const CollectionDesc& desc, const std::string& label) {
     std::string text = DumpCollection(read);
     std::vector<uint8_t> again;
     std::string error;
-    ASSERT_TRUE(CompileRawManifest(text, label, &again, &error)) << label << ": " << error << "\n" << text;
+    ASSERT_TRUE(CompileRawManifest(text, label, &again, &error)) << label << ": " << error << "\n"
+                                                                 << text;
     EXPECT_EQ(again, bytes) << label << "\n" << text;
 }
 
@@ -87,7 +89,8 @@ TEST(CompilerDump, UnusualRecordsSurviveTheTextForm) {
     {
         CollectionDesc d;
         d.objects.resize(1);
-        d.objects[0].name = Bytes(std::string("q\"%$\\#\n\x01\xff", 10) + std::string(1, '\0') + "end");
+        d.objects[0].name =
+            Bytes(std::string("q\"%$\\#\n\x01\xff", 10) + std::string(1, '\0') + "end");
         AnimationDesc a;
         a.name = "dup";
         a.layers.push_back(layer(""));
@@ -112,7 +115,8 @@ TEST(CompilerDump, UnusualRecordsSurviveTheTextForm) {
         l.positions[0].x = -0.0f;
         l.positions[0].y = std::numeric_limits<float>::denorm_min();
         l.opacities.clear();
-        l.opacityTimes = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        l.opacityTimes = {std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
                           std::bit_cast<float>(0x7FC01234u), std::numeric_limits<float>::max()};
         l.loopPictures = -5;
         l.loopPositions = 1;
@@ -123,7 +127,8 @@ TEST(CompilerDump, UnusualRecordsSurviveTheTextForm) {
         d.objects[0].animations.push_back(a);
         cases.push_back({"tracks", d});
     }
-    for (const Case& c : cases) ExpectRoundTrip(c.desc, c.label);
+    for (const Case& c : cases)
+        ExpectRoundTrip(c.desc, c.label);
 }
 
 bool Parse(const std::string& text, Manifest* m, std::string* error,
@@ -134,7 +139,7 @@ bool Parse(const std::string& text, Manifest* m, std::string* error,
 TEST(CompilerManifest, VariablesRepeatsAndArithmetic) {
     const char* text = R"(
 define STEP 30
-define Y0 {100 + 5}
+define Y0 {max(100, 90) + min(5, 7)}
 define ITEM
     layer "item$K"
         pictures [0 @"pic${K}_x"]
@@ -207,11 +212,13 @@ TEST(CompilerManifest, ErrorsNameTheLine) {
     const Case cases[] = {
         {"object 3 \"A\"\nend\nobject 2 \"B\"\nend", "test.zcm:3: object 2 is out of order"},
         {"object 0 \"A\"\n  animation \"a\"\n", "'end' expected"},
-        {"object 0 \"A\"\n animation \"a\"\n  layer \"l\"\n   positions [0 ({$NOPE}, 1)]\n  end\n end\nend",
+        {"object 0 \"A\"\n animation \"a\"\n  layer \"l\"\n   positions [0 ({$NOPE}, 1)]\n  end\n "
+         "end\nend",
          "undefined variable $NOPE"},
         {"object 0 \"A\"\n animation \"a\"\n  layer \"l\"\n   opacity [0]\n  end\n end\nend",
          "test.zcm:4: a value must follow each time"},
-        {"object 0 \"A\"\n animation \"a\"\n  layer \"l\"\n   pictures [0 (bitmap \"x\" rectflag 1)]\n  end\n end\nend",
+        {"object 0 \"A\"\n animation \"a\"\n  layer \"l\"\n   pictures [0 (bitmap \"x\" rectflag "
+         "1)]\n  end\n end\nend",
          "rectflag 1 is written as rect"},
         {"object 0 \"A\"\n  layer \"l\"\n  end\nend", "test.zcm:2: 'layer' is not allowed here"},
         {"repeat K 1 2\nobject 0 \"A\"\nend\n", "'end' of repeat expected"},
@@ -224,7 +231,8 @@ TEST(CompilerManifest, ErrorsNameTheLine) {
         Manifest m;
         std::string error;
         EXPECT_FALSE(Parse(c.text, &m, &error)) << c.text;
-        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nfor: " << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << "got: " << error << "\nfor: " << c.text;
     }
 }
 
@@ -232,8 +240,8 @@ TEST(CompilerManifest, RawCompileRefusesArtThatNeedsTheBuild) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_FALSE(CompileRawManifest(
-        "object 0 \"A\"\n animation \"a\"\n  layer \"l\"\n   pictures [0 @logo]\n  end\n end\nend", "t",
-        &bytes, &error));
+        "object 0 \"A\"\n animation \"a\"\n  layer \"l\"\n   pictures [0 @logo]\n  end\n end\nend",
+        "t", &bytes, &error));
     EXPECT_NE(error.find("@logo"), std::string::npos) << error;
     EXPECT_FALSE(CompileRawManifest("art x glow", "t", &bytes, &error));
 }

@@ -34,15 +34,18 @@ protected:
         cache = new BitmapCache;
         sprites->SetCache(cache);
         FileInStream in;
-        loaded = in.Open((kData + "Shooting.gan").c_str()) &&
-                 sprites->LoadFromStream(in, (kData + "Shooting.gan").c_str(), (kGameDir + "/").c_str());
+        loaded =
+            in.Open((kData + "Shooting.gan").c_str()) &&
+            sprites->LoadFromStream(in, (kData + "Shooting.gan").c_str(), (kGameDir + "/").c_str());
         ReadCollectionFile((kData + "Shooting.gan").c_str(), &desc);
     }
     static void TearDownTestSuite() {
         delete sprites;
         delete cache;
     }
-    void SetUp() override { ASSERT_TRUE(loaded) << "the build did not make " << kData << "Shooting.gan"; }
+    void SetUp() override {
+        ASSERT_TRUE(loaded) << "the build did not make " << kData << "Shooting.gan";
+    }
 
     static SpriteAnimation* Anim(int object, int index) {
         SpriteObj* o = sprites->GetObject(object);
@@ -58,8 +61,10 @@ protected:
     }
     static int StageCount() {
         StageFileDesc stages;
-        if (!fs::exists(kData + "Game.stg")) return 5;  // planned until the stage data exists
-        if (!ReadStageFile((kData + "Game.stg").c_str(), &stages)) return -1;
+        if (!fs::exists(kData + "Game.stg"))
+            return 5;  // planned until the stage data exists
+        if (!ReadStageFile((kData + "Game.stg").c_str(), &stages))
+            return -1;
         return static_cast<int>(stages.stages.size());
     }
 
@@ -80,7 +85,8 @@ TEST_F(BuiltData, EveryPictureNamesALoadableBitmapAndFitsInIt) {
         for (const AnimationDesc& a : o.animations) {
             for (const LayerDesc& l : a.layers) {
                 for (const PictureDesc& p : l.pictures) {
-                    if (!p.present) continue;
+                    if (!p.present)
+                        continue;
                     ++pictures;
                     std::string name(p.bitmap.CStr());
                     if (!sizes.count(name)) {
@@ -90,9 +96,10 @@ TEST_F(BuiltData, EveryPictureNamesALoadableBitmapAndFitsInIt) {
                     }
                     ASSERT_EQ(p.subRectFlag, 1) << name;
                     auto [w, h] = sizes[name];
-                    EXPECT_TRUE(p.left >= 0 && p.top >= 0 && p.left <= p.right && p.top <= p.bottom &&
-                                p.right < w && p.bottom < h)
-                        << name << " rect " << p.left << "," << p.top << "," << p.right << "," << p.bottom;
+                    EXPECT_TRUE(p.left >= 0 && p.top >= 0 && p.left <= p.right &&
+                                p.top <= p.bottom && p.right < w && p.bottom < h)
+                        << name << " rect " << p.left << "," << p.top << "," << p.right << ","
+                        << p.bottom;
                 }
             }
         }
@@ -133,18 +140,21 @@ TEST_F(BuiltData, FrontEndMenusHaveOneLayerPerItem) {
         for (int i = 0; i < open->LayerCount(); ++i) {
             Rect r;
             ASSERT_TRUE(open->GetLayer(i)->Bounds(1.0f, &r)) << m.name << " item " << i;
-            EXPECT_TRUE(r.Left() >= 0 && r.Top() >= 0 && r.Right() < 240 && r.Bottom() < 320) << m.name << " item " << i;
+            EXPECT_TRUE(r.Left() >= 0 && r.Top() >= 0 && r.Right() < 240 && r.Bottom() < 320)
+                << m.name << " item " << i;
             EXPECT_TRUE(corners.insert({r.Left(), r.Top()}).second) << m.name << " item " << i;
-            EXPECT_EQ(open->HitTest(Vec2((r.Left() + r.Right()) / 2.0f, (r.Top() + r.Bottom()) / 2.0f),
-                                    Vec2(0, 0), 1.0f, 0),
-                      i)
+            EXPECT_EQ(
+                open->HitTest(Vec2((r.Left() + r.Right()) / 2.0f, (r.Top() + r.Bottom()) / 2.0f),
+                              Vec2(0, 0), 1.0f, 0),
+                i)
                 << m.name << " item " << i << " is not hit at its centre";
         }
         // Opening and closing take time, so items visibly slide or fade.
         EXPECT_GT(Anim(30, m.first)->Duration(), 0.1f) << m.name;
         EXPECT_GT(Anim(30, m.last)->Duration(), 0.1f) << m.name;
     }
-    for (int cursor : {10, 24, 33, 42, 53, 61}) EXPECT_GE(Layers(30, cursor), 1) << cursor;
+    for (int cursor : {10, 24, 33, 42, 53, 61})
+        EXPECT_GE(Layers(30, cursor), 1) << cursor;
     for (int background : {3, 11, 25, 26, 34, 35, 43, 44, 45, 46, 54}) {
         EXPECT_GE(Layers(30, background), 1) << background;
     }
@@ -165,14 +175,18 @@ TEST_F(BuiltData, TextFramesHideEverythingOutsideTheirWindow) {
         // pixel beyond).
         for (int y = f.text.Top(); y < f.text.Bottom(); y += 7) {
             for (int x = f.text.Left() - 1; x <= f.text.Right(); x += 5) {
-                ASSERT_EQ(Hit(30, f.anim, float(x), float(y), 0.0f), -1) << f.anim << " at " << x << "," << y;
+                ASSERT_EQ(Hit(30, f.anim, float(x), float(y), 0.0f), -1)
+                    << f.anim << " at " << x << "," << y;
             }
         }
         // Just above and below the window the frame covers the text.
         for (int x = f.text.Left(); x <= f.text.Right(); x += 5) {
-            EXPECT_EQ(Hit(30, f.anim, float(x), float(f.text.Top() - 1), 0.0f), 0) << f.anim << " x " << x;
-            EXPECT_EQ(Hit(30, f.anim, float(x), float(f.text.Bottom()), 0.0f), 0) << f.anim << " x " << x;
-            EXPECT_EQ(Hit(30, f.anim, float(x), float(f.text.Bottom() + 40), 0.0f), 0) << f.anim << " x " << x;
+            EXPECT_EQ(Hit(30, f.anim, float(x), float(f.text.Top() - 1), 0.0f), 0)
+                << f.anim << " x " << x;
+            EXPECT_EQ(Hit(30, f.anim, float(x), float(f.text.Bottom()), 0.0f), 0)
+                << f.anim << " x " << x;
+            EXPECT_EQ(Hit(30, f.anim, float(x), float(f.text.Bottom() + 40), 0.0f), 0)
+                << f.anim << " x " << x;
         }
     }
 }
@@ -192,7 +206,8 @@ TEST_F(BuiltData, HeadsUpDisplayFitsTheGamesLayout) {
     for (float energy : {0.0f, 9.5f, 15.0f, 30.0f}) {
         for (int i = 0; i < 30; ++i) {
             for (int y = 303; y < 310; ++y) {
-                ASSERT_EQ(Hit(26, 0, float(95 + 2 * i), float(y), energy), -1) << energy << " " << i << "," << y;
+                ASSERT_EQ(Hit(26, 0, float(95 + 2 * i), float(y), energy), -1)
+                    << energy << " " << i << "," << y;
             }
         }
     }
@@ -201,7 +216,8 @@ TEST_F(BuiltData, HeadsUpDisplayFitsTheGamesLayout) {
     SpriteLayer* segment = Anim(26, 3)->GetLayer(0);
     auto colourAt = [&](float t) -> uint16_t {
         SpritePicture* p = segment->PictureAt(t);
-        if (!p || !p->GetSurface() || !p->SubRect()) return 0;
+        if (!p || !p->GetSurface() || !p->SubRect())
+            return 0;
         EXPECT_EQ(p->Width(), 2);
         return p->GetSurface()->PixelAt(p->SubRect()->Left(), p->SubRect()->Top() + 3);
     };
@@ -233,7 +249,9 @@ TEST_F(BuiltData, BannersEffectsDigitsAndBackgrounds) {
     ASSERT_EQ(quit->LayerCount(), 2);
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(quit->GetLayer(i)->Bounds(0.0f, &r));
-        EXPECT_EQ(quit->HitTest(Vec2((r.Left() + r.Right()) / 2.0f, (r.Top() + r.Bottom()) / 2.0f), Vec2(0, 0), 0.0f, 0), i);
+        EXPECT_EQ(quit->HitTest(Vec2((r.Left() + r.Right()) / 2.0f, (r.Top() + r.Bottom()) / 2.0f),
+                                Vec2(0, 0), 0.0f, 0),
+                  i);
     }
     ASSERT_GE(sprites->GetObject(29)->AnimationCount(), 2);
 
@@ -255,15 +273,18 @@ TEST_F(BuiltData, BannersEffectsDigitsAndBackgrounds) {
         for (int l = 0; l < a->LayerCount(); ++l) {
             SpriteLayer* layer = a->GetLayer(l);
             Vec2 p0, p1;
-            ASSERT_TRUE(layer->PositionAt(0.0f, &p0) && layer->PositionAt(0.5f, &p1)) << i << " " << l;
-            EXPECT_GT(p1.y, p0.y) << "background " << i << " layer " << l << " does not scroll down";
+            ASSERT_TRUE(layer->PositionAt(0.0f, &p0) && layer->PositionAt(0.5f, &p1))
+                << i << " " << l;
+            EXPECT_GT(p1.y, p0.y) << "background " << i << " layer " << l
+                                  << " does not scroll down";
             speeds.insert(std::round((p1.y - p0.y) * 100) / 100);
         }
         EXPECT_GE(speeds.size(), 2u) << "background " << i;
         // Seamless: the screen is covered at every moment of the loop.
         for (float t : {0.0f, 1.7f, 5.3f, 13.9f}) {
             for (int y : {0, 100, 200, 319}) {
-                EXPECT_NE(a->HitTest(Vec2(5, float(y)), Vec2(0, 0), t, 1), -1) << i << " t " << t << " y " << y;
+                EXPECT_NE(a->HitTest(Vec2(5, float(y)), Vec2(0, 0), t, 1), -1)
+                    << i << " t " << t << " y " << y;
             }
         }
     }
@@ -298,7 +319,8 @@ TEST(BuiltFonts, StripsHoldEveryGlyphInItsCell) {
     }
     // The space is blank in both.
     for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(light.Image()->PixelAt(x, y), 0);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(light.Image()->PixelAt(x, y), 0);
     }
 }
 
@@ -325,13 +347,15 @@ TEST(BuiltFiles, SmallPalettesUseThePackedLayout) {
     int packed = 0;
     for (const auto& entry : fs::directory_iterator(kData)) {
         std::string ext = entry.path().extension().string();
-        if (ext != ".bmp" && ext != ".BMP") continue;
+        if (ext != ".bmp" && ext != ".BMP")
+            continue;
         std::vector<uint8_t> bytes;
         {
             FileInStream in(entry.path().string().c_str());
             uint8_t buf[65536];
             int n;
-            while ((n = in.Read(buf, sizeof buf)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+            while ((n = in.Read(buf, sizeof buf)) > 0)
+                bytes.insert(bytes.end(), buf, buf + n);
         }
         ASSERT_GT(bytes.size(), 54u);
         bool isPacked = bytes[6] | bytes[7] | bytes[8] | bytes[9];
@@ -339,9 +363,11 @@ TEST(BuiltFiles, SmallPalettesUseThePackedLayout) {
         ASSERT_TRUE(s.LoadFromBmpMemory(bytes.data(), bytes.size()));
         std::set<uint16_t> colours;
         for (int y = 0; y < s.Height(); ++y) {
-            for (int x = 0; x < s.Width(); ++x) colours.insert(s.PixelAt(x, y));
+            for (int x = 0; x < s.Width(); ++x)
+                colours.insert(s.PixelAt(x, y));
         }
-        EXPECT_EQ(isPacked, colours.size() <= 256) << entry.path() << " has " << colours.size() << " colours";
+        EXPECT_EQ(isPacked, colours.size() <= 256)
+            << entry.path() << " has " << colours.size() << " colours";
         packed += isPacked;
     }
     EXPECT_GT(packed, 3);
