@@ -132,7 +132,7 @@ CollectionDesc Collection() {
                static_cast<float>(kResumeRect.Left()), static_cast<float>(kResumeRect.Top()))}));
     ObjectDesc& effects = desc.objects[kEffectSprite] = Object("Effects");
     effects.animations.push_back(Animation("Flash", {Solid(kFlashColour, 8, 8, 0, 40)}));
-    effects.animations.push_back(Animation("Flare", {Solid(kFlareColour, 6, 6)}));
+    effects.animations.push_back(Animation("Flare", {Solid(kFlareColour, 6, 6, 0, -8)}));
     ObjectDesc& numeric = desc.objects[kNumericEntry] = Object("NUMERIC");
     for (int d = 0; d < 10; ++d) {
         numeric.animations.push_back(
@@ -140,7 +140,8 @@ CollectionDesc Collection() {
     }
     ObjectDesc& backgrounds = desc.objects[kBackgroundEntry] = Object("BG");
     for (uint16_t colour : kBackgroundColours) {
-        backgrounds.animations.push_back(Animation("Stage", {Solid(colour, 240, 320)}));
+        backgrounds.animations.push_back(
+            Animation("Stage" + std::to_string(colour), {Solid(colour, 240, 320)}));
     }
     return desc;
 }

@@ -16,7 +16,7 @@
 //      kBannerColours[k]; 6 the quit menu, layer 0 ("Quit") kQuitRect in
 //      kQuitColour and layer 1 ("Resume") kResumeRect in kResumeColour
 //   29 effects: 0 bomb flash 8 x 8 at (0, 40) kFlashColour; 1 muzzle flare
-//      6 x 6 kFlareColour
+//      6 x 6 kFlareColour, 8 pixels above the origin
 //   30 "NUMERIC": animation d a 10 x 10 picture in kDigitColours[d]
 //   31 "BG": animation k a full-screen picture in kBackgroundColours[k]
 #pragma once
