@@ -1,0 +1,121 @@
+// zdc, the data compiler: builds the game's Data folder from assets/, prints
+// compiled files back as text, compiles such text, and takes screenshots.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Build.h"
+#include "Manifest.h"
+#include "Preview.h"
+#include "Shots.h"
+#include "util/Stream.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(
+        stderr,
+        "usage:\n"
+        "  zdc build ASSETS_DIR DATA_DIR [--stamp FILE] [--preview DIR] [--font TTF] [--bold TTF]\n"
+        "  zdc dump FILE.gan                 print a collection as manifest text\n"
+        "  zdc compile TEXT OUT.gan          compile dumped (raw) manifest text\n"
+        "  zdc shots SCRIPT DATA_DIR OUT_DIR run the game headless, save frames\n"
+        "  zdc preview DATA_DIR OUT_DIR      draw the front end's screens into PNGs\n");
+    return 2;
+}
+
+bool ReadAll(const std::string& path, std::vector<uint8_t>* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return Usage();
+    std::string error;
+    const std::string& cmd = args[0];
+    if (cmd == "build" && args.size() >= 3) {
+        BuildOptions o;
+        o.assetsDir = args[1];
+        o.dataDir = args[2];
+        for (size_t i = 3; i + 1 < args.size(); i += 2) {
+            if (args[i] == "--stamp")
+                o.stampPath = args[i + 1];
+            else if (args[i] == "--preview")
+                o.previewDir = args[i + 1];
+            else if (args[i] == "--font")
+                o.fontPath = args[i + 1];
+            else if (args[i] == "--bold")
+                o.boldFontPath = args[i + 1];
+            else
+                return Usage();
+        }
+        if (!BuildData(o, &error)) {
+            std::fprintf(stderr, "zdc: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (cmd == "dump" && args.size() == 2) {
+        std::vector<uint8_t> bytes;
+        if (!ReadAll(args[1], &bytes)) {
+            std::fprintf(stderr, "zdc: cannot read %s\n", args[1].c_str());
+            return 1;
+        }
+        MemoryInStream in(bytes.data(), bytes.size());
+        CollectionDesc desc;
+        CollectionReadResult r = ReadCollection(in, &desc);
+        if (r != CollectionReadResult::Ok) {
+            std::fprintf(stderr, "zdc: %s is not a sprite collection file\n", args[1].c_str());
+            return 1;
+        }
+        std::string text = DumpCollection(desc);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    if (cmd == "compile" && args.size() == 3) {
+        std::ifstream in(args[1], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "zdc: cannot read %s\n", args[1].c_str());
+            return 1;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        std::vector<uint8_t> bytes;
+        if (!CompileRawManifest(s.str(), args[1], &bytes, &error)) {
+            std::fprintf(stderr, "zdc: %s\n", error.c_str());
+            return 1;
+        }
+        std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "zdc: cannot write %s\n", args[2].c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (cmd == "shots" && args.size() == 4) {
+        if (!RunShots(args[1], args[2], args[3], &error)) {
+            std::fprintf(stderr, "zdc: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (cmd == "preview" && args.size() == 3) {
+        if (!RenderPreviews(args[1], args[2], &error)) {
+            std::fprintf(stderr, "zdc: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    return Usage();
+}

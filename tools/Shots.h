@@ -1,0 +1,17 @@
+// zdc shots: runs the real game on the headless machine with a built Data
+// folder and saves frames as PNG at the moments a small script names.
+#pragma once
+
+#include <string>
+
+// Script lines (one command each, '#' starts a comment):
+//   wait SECONDS        run frames of 16 ms for that long (virtual clock)
+//   frames N            run N frames
+//   key NAME            press and release a key
+//   hold NAME / release NAME
+//   tap X Y             stylus down and up at (X, Y)
+//   shot FILE.png       save the last presented frame into the output folder
+//   write PATH HEX...   write a file into the game folder (e.g. Data/Continue.dat)
+// Key names: enter, up, down, left, right, a, b, c, app1..app4, 0..9.
+bool RunShots(const std::string& scriptPath, const std::string& dataDir, const std::string& outDir,
+              std::string* error);
