@@ -109,6 +109,7 @@ TEST(WorldPhaseTest, NewGameAndFirstStage) {
     EXPECT_EQ(boss.width, kTestEnemyWidth);
     EXPECT_EQ(boss.BulletCount(), kBulletPoolSize);
     EXPECT_FLOAT_EQ(boss.fireDelay, 3.5f);
+    EXPECT_EQ(world.GetStage(1)->BossEntryTick(), 5);
     EXPECT_EQ(world.GetStage(0), world.GetStage(1));
     EXPECT_EQ(world.GetStage(7), world.GetStage(1));
 }
@@ -235,6 +236,7 @@ TEST(WorldPhaseTest, StageWithoutABossNeverClears) {
     Destroy(world, 0);
     RunFrames(world, 100, 0.05f);
     EXPECT_EQ(world.phase, kPhasePlay);
+    EXPECT_EQ(world.GetStage(1)->BossEntryTick(), INT32_MAX);
 }
 
 TEST(WorldPhaseTest, StageClearLeadsToTheNextStageWithItsBonus) {
