@@ -20,4 +20,4 @@ const char kAboutText[] =
     "\r\n"
     "2026\r\n"
     "the Zarnoth project\r\n"
-    "Free software under the MIT License";
+    "Released under the MIT License";
