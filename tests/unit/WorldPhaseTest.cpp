@@ -85,10 +85,12 @@ TEST(WorldPhaseTest, StageFileIsReadFromTheDataFolder) {
 TEST(WorldPhaseTest, NewGameAndFirstStage) {
     World world;
     world.score = 77;
+    world.extraLifePoints = 14000;  // left over from an earlier game
     world.LoadStage(WorldTestContext(), OneStage({{0, 0, 0.3f}, {1, 5, 0.6f}}, 1));
     EXPECT_EQ(world.phase, kPhaseIntro);
     EXPECT_EQ(world.lives, 3);
     EXPECT_EQ(world.score, 0);
+    EXPECT_EQ(world.extraLifePoints, 0);
     EXPECT_EQ(world.stageNumber, 0);
     EXPECT_EQ(world.stageCount, 1);
     EXPECT_EQ(world.player.animationState, kShipEntering);
