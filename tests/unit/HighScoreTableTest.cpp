@@ -110,7 +110,7 @@ struct DamageCase {
     std::vector<std::string> names;
 };
 
-TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTable) {
+TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTableInOrder) {
     const std::vector<uint8_t> two = Join({Record("AL", 100), Record("BO", 200)});
     auto withLength = [&](int32_t length) {
         std::vector<uint8_t> bytes = two;
@@ -149,6 +149,11 @@ TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTable) {
          Join({Record("HI", 15000), Record("MAX", 30000)}),
          {7000, 10000, 15000, 20000, 30000},
          {"ZOQ", "ZOQ", "HI", "ZOQ", "MAX"}},
+        {"an edited file out of order is sorted, equal scores kept in file order",
+         Join({Record("C", 300), Record("A", 100), Record("B1", 200), Record("B2", 200),
+               Record("D", 400)}),
+         {100, 200, 200, 300, 400},
+         {"A", "B1", "B2", "C", "D"}},
         {"a long name is cut to 18",
          Join({Record(long20, 1), Record("B", 2), Record("C", 3), Record("D", 4), Record("E", 5)}),
          {1, 2, 3, 4, 5},
