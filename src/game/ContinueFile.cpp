@@ -14,10 +14,10 @@ String ContinueFilePath() {
 }
 
 bool GameplayState::SaveGame(OutStream& out) const {
-    return WriteFloat(out, barColour) && WriteFloat(out, energyBar) &&
-           WriteFloat(out, playTime) && WriteInt32(out, 0) && WriteInt32(out, 0) &&
-           WriteInt32(out, 0) && WriteInt32(out, paused) &&
-           world.SaveSnapshot(out) && camera.Save(out) && WriteFloat(out, warningTime);
+    return WriteFloat(out, barColour) && WriteFloat(out, energyBar) && WriteFloat(out, playTime) &&
+           WriteInt32(out, 0) && WriteInt32(out, 0) && WriteInt32(out, 0) &&
+           WriteInt32(out, paused) && world.SaveSnapshot(out) && camera.Save(out) &&
+           WriteFloat(out, warningTime);
 }
 
 namespace {

@@ -59,17 +59,17 @@ public:
     // Fields, in this order.
     World world;
     Camera camera;
-    Vec2 backgroundOffset;                     // pixels
-    EnemyShip* enemyList = nullptr;            // the world's enemies; refreshed every frame
+    Vec2 backgroundOffset;                        // pixels
+    EnemyShip* enemyList = nullptr;               // the world's enemies; refreshed every frame
     const SpriteAnimation* background = nullptr;  // in the sprites, not owned; may be null
-    int32_t stylusSteering = 0;                // 1 while the pen steers the ship
-    Point stylusPoint;                         // the pen, in screen pixels
+    int32_t stylusSteering = 0;                   // 1 while the pen steers the ship
+    Point stylusPoint;                            // the pen, in screen pixels
     int32_t reserved1 = 0;
     int32_t paused = 0;  // 1 while the quit menu is shown
     int32_t reserved2 = 0;
     int32_t reserved3 = 0;
-    float playTime = 0.0f;  // seconds of play in this stage; the background's clock
-    float barColour = 0.0f;  // the energy bar's colour frame, as an animation clock
+    float playTime = 0.0f;             // seconds of play in this stage; the background's clock
+    float barColour = 0.0f;            // the energy bar's colour frame, as an animation clock
     float energyBar = kFullEnergyBar;  // segments shown, 0 to 30
     float warningTime = 0.0f;          // seconds since the boss came near
 

@@ -35,8 +35,8 @@ void GameplayState::RenderHud() {
     if (energyBar <= target) {
         energyBar = target;
     }
-    const int segments = energyBar < kFullEnergyBar ? static_cast<int>(energyBar)
-                                                    : static_cast<int>(kFullEnergyBar);
+    const int segments =
+        energyBar < kFullEnergyBar ? static_cast<int>(energyBar) : static_cast<int>(kFullEnergyBar);
     for (int i = 0; i < segments; ++i) {
         DrawAnimation(kHudSprite, kBarSegment, Vec2(static_cast<float>(95 + 2 * i), 303.0f),
                       barColour);
@@ -66,8 +66,8 @@ void GameplayState::DrawNumber(int32_t value, int minDigits, int x, int y) {
         const SpriteAnimation* digit =
             (c >= '0' && c <= '9') ? numeric->GetAnimation(c - '0') : nullptr;
         if (digit != nullptr) {
-            digit->Draw(Game().display, Vec2(static_cast<float>(x + kDigitSpacing * i),
-                                             static_cast<float>(y)),
+            digit->Draw(Game().display,
+                        Vec2(static_cast<float>(x + kDigitSpacing * i), static_cast<float>(y)),
                         time);
         }
     }

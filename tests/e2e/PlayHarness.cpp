@@ -67,8 +67,8 @@ bool PlaySession::PressUntilScreen(uint32_t vk, const std::string& name) {
 }
 
 bool PlaySession::StartGame() {
-    if (game.CurrentStateName() != "STD_MAINMENU" &&
-        game.CurrentStateName() != "STD_CHOOSELEVEL" && !RunUntilScreen("STD_TITLE", 1000)) {
+    if (game.CurrentStateName() != "STD_MAINMENU" && game.CurrentStateName() != "STD_CHOOSELEVEL" &&
+        !RunUntilScreen("STD_TITLE", 1000)) {
         ADD_FAILURE() << "no title screen; at " << game.CurrentStateName();
         return false;
     }
@@ -90,9 +90,7 @@ bool PlaySession::StartGame() {
 
 bool PlaySession::PlayUntilSteering() {
     return RunUntil(
-        [&] {
-            return TheWorld().phase == kPhasePlay && Player().animationState != kShipEntering;
-        },
+        [&] { return TheWorld().phase == kPhasePlay && Player().animationState != kShipEntering; },
         kMinute);
 }
 

@@ -36,10 +36,10 @@ enum StandInColour {
     kCellCount
 };
 inline constexpr uint16_t kCellColours[kCellCount] = {0x07E0, 0xFFFF, 0xFD20, 0xF800,
-                                               0xFBEF, 0xFFE0, 0xF81F, 0x07FF};
+                                                      0xFBEF, 0xFFE0, 0xF81F, 0x07FF};
 
 inline LayerDesc Picture(const char* name, int cell, int w, int h, float x = 0, float y = 0,
-                  float lasts = 0) {
+                         float lasts = 0) {
     LayerDesc layer;
     layer.name = name;
     PictureDesc picture;
@@ -171,7 +171,6 @@ inline StageFileDesc StandInStages() {
 inline bool Empty(const CollectionDesc& desc, size_t entry) {
     return entry >= desc.objects.size() || desc.objects[entry].present == 0;
 }
-
 
 // The collection entries the stand-ins fill.
 inline constexpr int32_t kEntries[] = {0, 1, 23, 27};

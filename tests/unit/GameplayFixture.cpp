@@ -119,10 +119,9 @@ CollectionDesc Collection() {
     ObjectDesc& banners = desc.objects[kBannerSprite] = Object("Banners");
     for (int k = 0; k < 6; ++k) {
         const Point at = BannerSpot(k);
-        banners.animations.push_back(
-            Animation("Banner" + std::to_string(k),
-                      {Solid(kBannerColours[k], 8, 8, static_cast<float>(at.x),
-                             static_cast<float>(at.y))}));
+        banners.animations.push_back(Animation(
+            "Banner" + std::to_string(k),
+            {Solid(kBannerColours[k], 8, 8, static_cast<float>(at.x), static_cast<float>(at.y))}));
     }
     banners.animations.push_back(Animation(
         "QuitMenu",
@@ -147,9 +146,9 @@ CollectionDesc Collection() {
 }
 
 std::vector<uint16_t> AllColours() {
-    std::vector<uint16_t> colours = {kPlayerColour, kEnemyColour,  kShotColour,   kBlastColour,
-                                     kBombColour,   kItemColour,   kIconColour,   kQuitColour,
-                                     kResumeColour, kFlashColour,  kFlareColour};
+    std::vector<uint16_t> colours = {kPlayerColour, kEnemyColour, kShotColour, kBlastColour,
+                                     kBombColour,   kItemColour,  kIconColour, kQuitColour,
+                                     kResumeColour, kFlashColour, kFlareColour};
     colours.insert(colours.end(), std::begin(kBackgroundColours), std::end(kBackgroundColours));
     colours.insert(colours.end(), std::begin(kSegmentColours), std::end(kSegmentColours));
     colours.insert(colours.end(), std::begin(kBannerColours), std::end(kBannerColours));
@@ -181,11 +180,11 @@ StageFileDesc OneStage() {
 
 void GameplayFixture::SetUp() {
     platform::headless::Reset();
-    const fs::path base = fs::path(::testing::TempDir()) /
-                          ("gameplay_" + std::string(::testing::UnitTest::GetInstance()
-                                                         ->current_test_info()
-                                                         ->name()) +
-                           "_" + std::to_string(::getpid()));
+    const fs::path base =
+        fs::path(::testing::TempDir()) /
+        ("gameplay_" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+         std::to_string(::getpid()));
     fs::remove_all(base);
     fs::create_directories(base / "Data");
     fs::create_directories(base / "Log");

@@ -90,7 +90,10 @@ TEST_F(GameplayDrawing, LivesAndBombIcons) {
         int icons;
     };
     const Case cases[] = {
-        {3, "3", 3, 3}, {0, "0", 0, 0}, {12, "12", 5, 5}, {9, "9", 1, 1},
+        {3, "3", 3, 3},
+        {0, "0", 0, 0},
+        {12, "12", 5, 5},
+        {9, "9", 1, 1},
         // Icons past the screen's edge are not drawn.
         {1, "1", 40, 5},
     };

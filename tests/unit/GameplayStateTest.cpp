@@ -90,7 +90,7 @@ TEST_F(GameplayPhases, BarColourFollowsTheHitPointBands) {
         float colour;
     };
     const float kUnchanged = 0.3f;
-    const Case cases[] = {{100, 0.6f}, {80, 0.6f}, {79, 0.4f}, {60, 0.4f},      {59, 0.2f},
+    const Case cases[] = {{100, 0.6f}, {80, 0.6f}, {79, 0.4f}, {60, 0.4f},       {59, 0.2f},
                           {40, 0.2f},  {39, 0.0f}, {20, 0.0f}, {19, kUnchanged}, {10, kUnchanged}};
     EnterPlaying();
     PlacePlayer(0.5f, 0.5f);
