@@ -712,7 +712,7 @@ bool MakeCompanyLogo(const ArtContext& ctx, Image* out, std::string* error) {
         }
     }
     PictureDecl d;
-    d.params["size"].number = 26;
+    d.params["size"].number = 23;
     d.params["squeeze"].number = 0.85;
     d.params["top"].number = 0xFFFFFF;
     d.params["bottom"].number = 0x9CC8E8;
@@ -720,7 +720,7 @@ bool MakeCompanyLogo(const ArtContext& ctx, Image* out, std::string* error) {
     d.params["edge"].number = 0x000000;
     Params p{d};
     Image name;
-    if (!BigText(ctx, p, "STARLIT FORGE", &name, error))
+    if (!BigText(ctx, p, "ZARNOTH PROJECT", &name, error))
         return false;
     img.Draw(name, (240 - name.width) / 2, 176);
     Image presents = OutlinedText(*ctx.strip, "presents", 0x9CC8E8, 0x5A86A8, 0x000000);
