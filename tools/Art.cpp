@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ArtGameplay.h"
+
 using namespace palette;
 
 namespace {
@@ -674,6 +676,8 @@ bool MakePicture(const ArtContext& ctx, const PictureDecl& decl, Image* out, std
     } else if (g == "caption") {
         *out = OutlinedText(*ctx.strip, p.Text("text", ""), p.Colour("top", 0xFFFFFF),
                             p.Colour("bottom", 0xB4DCF4), p.Colour("outline", 0x000000));
+    } else if (IsGameplayGenerator(g)) {
+        return MakeGameplayPicture(ctx, decl, out, error);
     } else {
         *error = decl.where + ": unknown generator " + g;
         return false;
@@ -708,7 +712,7 @@ bool MakeCompanyLogo(const ArtContext& ctx, Image* out, std::string* error) {
         }
     }
     PictureDecl d;
-    d.params["size"].number = 26;
+    d.params["size"].number = 23;
     d.params["squeeze"].number = 0.85;
     d.params["top"].number = 0xFFFFFF;
     d.params["bottom"].number = 0x9CC8E8;
@@ -716,7 +720,7 @@ bool MakeCompanyLogo(const ArtContext& ctx, Image* out, std::string* error) {
     d.params["edge"].number = 0x000000;
     Params p{d};
     Image name;
-    if (!BigText(ctx, p, "STARLIT FORGE", &name, error))
+    if (!BigText(ctx, p, "ZARNOTH PROJECT", &name, error))
         return false;
     img.Draw(name, (240 - name.width) / 2, 176);
     Image presents = OutlinedText(*ctx.strip, "presents", 0x9CC8E8, 0x5A86A8, 0x000000);

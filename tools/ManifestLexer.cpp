@@ -1,6 +1,7 @@
 // Tokenizer, string escapes and brace arithmetic of the manifest language.
 #include "ManifestLexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -276,6 +277,25 @@ struct ExprParser {
             if (depth > 32)
                 return Fail("variables nest too deeply");
             return EvaluateExpression(VarText(it->second), vars, v, error, depth + 1);
+        }
+        if (s.compare(pos, 4, "min(") == 0 || s.compare(pos, 4, "max(") == 0) {
+            bool isMin = s[pos + 1] == 'i';
+            pos += 4;
+            double a = 0, b = 0;
+            if (!Sum(&a))
+                return false;
+            Skip();
+            if (pos >= s.size() || s[pos] != ',')
+                return Fail("',' expected");
+            ++pos;
+            if (!Sum(&b))
+                return false;
+            Skip();
+            if (pos >= s.size() || s[pos] != ')')
+                return Fail("')' expected");
+            ++pos;
+            *v = isMin ? std::min(a, b) : std::max(a, b);
+            return true;
         }
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
             size_t start = pos;

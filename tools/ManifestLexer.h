@@ -21,7 +21,8 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
 // The variables in force: name -> tokens of its definition.
 using VarTable = std::map<std::string, std::vector<Token>>;
 
-// Evaluates an arithmetic expression (numbers, $vars, + - * /, parentheses).
+// Evaluates an arithmetic expression (numbers, $vars, + - * /, parentheses,
+// min(a, b) and max(a, b)).
 bool EvaluateExpression(const std::string& text, const VarTable& vars, double* value,
                         std::string* error, int depth = 0);
 

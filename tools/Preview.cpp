@@ -41,8 +41,8 @@ public:
 };
 
 struct Previewer {
+    BitmapCache cache;  // outlives the sprites, which give their bitmaps back to it
     SpriteCollection sprites;
-    BitmapCache cache;
     BitmapFont font, fontBlack;
     std::string outDir;
 

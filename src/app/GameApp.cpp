@@ -5,6 +5,7 @@
 
 #include "app/GameContext.h"
 #include "app/GameTexts.h"
+#include "game/GameplayState.h"
 #include "screens/ChooseLevelScreen.h"
 #include "screens/EditNameScreen.h"
 #include "screens/HighScoreScreen.h"
@@ -54,6 +55,7 @@ bool GameApp::CreateStates() {
     RegisterScreen(game, new (std::nothrow) ChooseLevelScreen(), "STD_CHOOSELEVEL");
     RegisterScreen(game, new (std::nothrow) EditNameScreen(), "STD_EDITNAME");
     RegisterScreen(game, new (std::nothrow) HighScoreScreen(), "STD_HIGHSCORE");
+    RegisterScreen(game, new (std::nothrow) GameplayState(), "STD_GAMEPLAY");
 
     game.SetStartState("STD_LOAD");
     game.spritePath = GetAppDir() + "Data\\Shooting.gan";

@@ -3,6 +3,7 @@
 // entry in all four per-enemy lists, so every per-enemy lookup is in range.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct StageData {
     int32_t LeaderOf(int j) const { return EnemyAt(leaderIndices[j]); }
     // The boss's enemy index, or -1 when the stage has none (it never clears).
     int32_t Boss() const { return EnemyAt(bossIndex); }
+    // The schedule tick at which the boss enters; the largest tick when the
+    // stage has no boss, so that no boss warning is ever due.
+    int32_t BossEntryTick() const {
+        const int32_t boss = Boss();
+        return boss >= 0 ? entryTicks[static_cast<size_t>(boss)] : INT32_MAX;
+    }
 
     int32_t reserved1 = 0;
     int32_t reserved2 = 0;

@@ -85,6 +85,9 @@ void World::ResetCounters() {
     stageNumber = 0;
     score = 0;
     phaseClock = 0.0f;
+    // A new game starts with no progress toward an extra life; otherwise the
+    // points of the previous game would shorten the way to the first one.
+    extraLifePoints = 0;
 }
 
 void World::SetUpPlayerForGame() {

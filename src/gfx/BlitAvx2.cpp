@@ -1,5 +1,6 @@
 // The AVX2 forms of the keyed and blended loops: sixteen pixels at a time,
-// the same lane-per-channel blend as the SSE2 forms (see BlitRows.cpp).
+// then eight, with the same lane-per-channel blend as the SSE2 forms (see
+// BlitSimd.h).
 // Compiled for AVX2 function by function; called only when the processor
 // has it.
 #include "gfx/BlitSimd.h"
@@ -55,6 +56,12 @@ AVX2 void KeyAvx2(const Area& r, uint16_t key) {
             __m256i vs = Load(s + i);
             Store(d + i, Select(_mm256_cmpeq_epi16(vs, vkey), Load(d + i), vs));
         }
+        if (i + 8 <= r.w) {
+            __m128i vs = Load8(s + i);
+            Store8(d + i,
+                   Select8(_mm_cmpeq_epi16(vs, _mm256_castsi256_si128(vkey)), Load8(d + i), vs));
+            i += 8;
+        }
         for (; i < r.w; ++i) {
             if (s[i] != key) {
                 d[i] = s[i];
@@ -71,6 +78,10 @@ AVX2 void BlendAvx2(const Area& r, int a) {
         int i = 0;
         for (; i + 16 <= r.w; i += 16) {
             Store(d + i, Blend16(Load(s + i), Load(d + i), va));
+        }
+        if (i + 8 <= r.w) {
+            Store8(d + i, Blend8(Load8(s + i), Load8(d + i), _mm256_castsi256_si128(va)));
+            i += 8;
         }
         for (; i < r.w; ++i) {
             d[i] = ::Blend(s[i], d[i], a);
@@ -89,6 +100,14 @@ AVX2 void KeyBlendAvx2(const Area& r, uint16_t key, int a) {
             __m256i vs = Load(s + i);
             __m256i vd = Load(d + i);
             Store(d + i, Select(_mm256_cmpeq_epi16(vs, vkey), vd, Blend16(vs, vd, va)));
+        }
+        if (i + 8 <= r.w) {
+            __m128i vs = Load8(s + i);
+            __m128i vd = Load8(d + i);
+            __m128i va8 = _mm256_castsi256_si128(va);
+            Store8(d + i, Select8(_mm_cmpeq_epi16(vs, _mm256_castsi256_si128(vkey)), vd,
+                                  Blend8(vs, vd, va8)));
+            i += 8;
         }
         for (; i < r.w; ++i) {
             if (s[i] != key) {

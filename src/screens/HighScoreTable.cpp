@@ -51,12 +51,12 @@ void HighScoreTable::ReadFrom(InStream& in) {
             entries.push_back(kDefaults[i]);
         }
     }
-    if (damaged) {
-        // Filled-in defaults may fall between the scores that were read.
-        std::stable_sort(
-            entries.begin(), entries.end(),
-            [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.score < b.score; });
-    }
+    // The game writes the table in ascending order, but filled-in defaults
+    // (or an edited file) may fall between the scores that were read, and
+    // filing a new score relies on the order.
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.score < b.score; });
 }
 
 bool HighScoreTable::WriteTo(OutStream& out) const {

@@ -30,9 +30,9 @@ public:
     // Replaces the table by the file's five records. False when the file
     // cannot be opened: the table is then the default one. A record that
     // cannot be read (name length below 0 or above 255, or the file ends
-    // early) and every record after it are taken from the default table,
-    // and the table is put back in ascending order; names longer than 18
-    // characters are cut to 18.
+    // early) and every record after it are taken from the default table;
+    // the table is then put in ascending order (stable, so a valid file
+    // keeps its order); names longer than 18 characters are cut to 18.
     bool Load(const String& path);
     void ReadFrom(InStream& in);
     // Writes the table in its order. False when it cannot be written or the

@@ -91,11 +91,10 @@ TEST(Camera, ExtraSpeedsAddToTheEasedSteps) {
 
 Camera NumberedCamera() {
     Camera camera;
-    float* const fields[] = {&camera.extraXSpeed, &camera.extraYSpeed, &camera.minX,
-                             &camera.maxX,        &camera.minY,        &camera.maxY,
-                             &camera.elapsed,     &camera.x,           &camera.y,
-                             &camera.targetX,     &camera.targetY,     &camera.xSpeed,
-                             &camera.ySpeed,      &camera.xFactor,     &camera.yFactor};
+    float* const fields[] = {
+        &camera.extraXSpeed, &camera.extraYSpeed, &camera.minX,   &camera.maxX,    &camera.minY,
+        &camera.maxY,        &camera.elapsed,     &camera.x,      &camera.y,       &camera.targetX,
+        &camera.targetY,     &camera.xSpeed,      &camera.ySpeed, &camera.xFactor, &camera.yFactor};
     float value = 1.0f;
     for (float* field : fields) {
         *field = value;

@@ -139,7 +139,7 @@ bool Parse(const std::string& text, Manifest* m, std::string* error,
 TEST(CompilerManifest, VariablesRepeatsAndArithmetic) {
     const char* text = R"(
 define STEP 30
-define Y0 {100 + 5}
+define Y0 {max(100, 90) + min(5, 7)}
 define ITEM
     layer "item$K"
         pictures [0 @"pic${K}_x"]

@@ -85,10 +85,12 @@ TEST(WorldPhaseTest, StageFileIsReadFromTheDataFolder) {
 TEST(WorldPhaseTest, NewGameAndFirstStage) {
     World world;
     world.score = 77;
+    world.extraLifePoints = 14000;  // left over from an earlier game
     world.LoadStage(WorldTestContext(), OneStage({{0, 0, 0.3f}, {1, 5, 0.6f}}, 1));
     EXPECT_EQ(world.phase, kPhaseIntro);
     EXPECT_EQ(world.lives, 3);
     EXPECT_EQ(world.score, 0);
+    EXPECT_EQ(world.extraLifePoints, 0);
     EXPECT_EQ(world.stageNumber, 0);
     EXPECT_EQ(world.stageCount, 1);
     EXPECT_EQ(world.player.animationState, kShipEntering);
@@ -109,6 +111,7 @@ TEST(WorldPhaseTest, NewGameAndFirstStage) {
     EXPECT_EQ(boss.width, kTestEnemyWidth);
     EXPECT_EQ(boss.BulletCount(), kBulletPoolSize);
     EXPECT_FLOAT_EQ(boss.fireDelay, 3.5f);
+    EXPECT_EQ(world.GetStage(1)->BossEntryTick(), 5);
     EXPECT_EQ(world.GetStage(0), world.GetStage(1));
     EXPECT_EQ(world.GetStage(7), world.GetStage(1));
 }
@@ -235,6 +238,7 @@ TEST(WorldPhaseTest, StageWithoutABossNeverClears) {
     Destroy(world, 0);
     RunFrames(world, 100, 0.05f);
     EXPECT_EQ(world.phase, kPhasePlay);
+    EXPECT_EQ(world.GetStage(1)->BossEntryTick(), INT32_MAX);
 }
 
 TEST(WorldPhaseTest, StageClearLeadsToTheNextStageWithItsBonus) {

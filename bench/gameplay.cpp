@@ -1,0 +1,266 @@
+// Cost of one frame of play: the whole program on the headless machine
+// (main-loop pass, world update, playfield and heads-up display drawn into
+// the back buffer and presented), in a busy stretch of a stage: the given
+// number of enemies wandering the screen and firing, the player's spread
+// gun firing into them (hits keep the twenty explosions busy), five items
+// bouncing around. Also the update and the render alone.
+//
+// The counter "objects" is the average number of things drawn per frame
+// (enemies, bullets, explosions, items and the player). The Data is the
+// built game's, completed with stand-in sprites where it has no gameplay
+// sprites yet; the stage file is the benchmark's own.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../tests/e2e/PlayStandIns.h"
+#include "app/GameContext.h"
+#include "app/Program.h"
+#include "game/GameplayState.h"
+#include "platform/headless/Headless.h"
+#include "util/System.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kFrameMs = 16;
+
+// Enemies that never die and never leave: random waypoints on the upper
+// part of the screen, shooting in bursts.
+StageFileDesc BusyStage(int enemies) {
+    EnemyTemplateDesc hoverer;
+    hoverer.spriteIndex = 1;
+    hoverer.movementPattern = 7;
+    hoverer.hitPoints = 1000000000;
+    hoverer.ySpeed = 0.2f;
+    hoverer.xSpeed = 0.2f;
+    hoverer.weaponType = 8;
+    hoverer.fireInterval = 0.25f;
+    hoverer.bulletLimit = 6;
+    TemplateSlotDesc slot;
+    slot.enemy = hoverer;
+    StageDesc stage;
+    for (int i = 0; i < enemies; ++i) {
+        stage.templateIndices.push_back(0);
+        stage.entryTicks.push_back(0);
+        stage.startX.push_back(0.05f + 0.9f * static_cast<float>(i % 16) / 16.0f);
+        stage.leaderIndices.push_back(-1);
+    }
+    stage.enemyCount = enemies;
+    stage.bossIndex = enemies > 0 ? 0 : -1;
+    StageFileDesc file;
+    file.templates = {slot};
+    file.stages = {stage};
+    return file;
+}
+
+// One booted program in the middle of a busy stage.
+class BusyGame {
+public:
+    bool Boot(int enemies) {
+        Shut();
+        folder =
+            (fs::temp_directory_path() / ("zarnoth_bench_gameplay_" + std::to_string(::getpid())))
+                .string() +
+            "/";
+        std::error_code error;
+        fs::remove_all(folder, error);
+        fs::create_directories(folder + "Log", error);
+        fs::copy(fs::path(ZARNOTH_GAME_DIR) / "Data", folder + "Data", fs::copy_options::recursive,
+                 error);
+        if (error) {
+            return false;
+        }
+        platform::headless::Reset();
+        platform::headless::SetModuleFileName(folder + "zarnoth");
+        const String data = GetAppDir() + "Data\\";
+        bool added = false;
+        if (!standin::AddSprites(data, &added) ||
+            !WriteStageFile(data + "Game.stg", BusyStage(enemies))) {
+            return false;
+        }
+        program = std::make_unique<Program>();
+        if (!program->Start() || !RunUntilScreen("STD_TITLE", 2000)) {
+            return false;
+        }
+        // Straight into a game, as the level selection would start it.
+        GameContext& context = *program->Context();
+        context.stage = 1;
+        context.current->SetNextState("STD_GAMEPLAY");
+        if (!RunUntilScreen("STD_GAMEPLAY", 10)) {
+            return false;
+        }
+        screen = static_cast<GameplayState*>(context.current);
+        // The intro and the ship's entry, then automatic fire with the
+        // widest gun; five seconds for the screen to fill up.
+        Frames(200);
+        platform::headless::PressKey(platform::VkReturn);
+        platform::headless::PressKey(platform::VkDigit0 + 1);
+        Frames(300);
+        return screen->world.phase == kPhasePlay;
+    }
+
+    void Shut() {
+        if (program) {
+            program->Finish();
+            program.reset();
+            platform::headless::Reset();
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    }
+
+    ~BusyGame() { Shut(); }
+
+    // One main-loop frame, as the real program runs it.
+    void Frame() {
+        platform::headless::AdvanceClock(kFrameMs);
+        const int before = program->FramesRun();
+        while (program->FramesRun() == before && program->Pass()) {
+        }
+        KeepBusy();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Frame();
+        }
+    }
+
+    // The player cannot be worn down, and items picked up come back.
+    void KeepBusy() {
+        World& world = screen->world;
+        world.player.hitPoints = 100;
+        for (int i = 0; i < kItemCount; ++i) {
+            Item& item = world.items[i];
+            if (item.active == 0) {
+                item.active = 1;
+                item.x = 0.1f + 0.18f * static_cast<float>(i);
+                item.y = 0.3f;
+                item.up = i % 2;
+                item.down = 1 - item.up;
+                item.left = 1;
+                item.right = 0;
+                item.itemType = kItemSpeed;
+            }
+        }
+    }
+
+    int ObjectsOnScreen() const {
+        const World& world = screen->world;
+        int count = world.player.active;
+        auto shots = [](const Ship& ship) {
+            int live = 0;
+            for (int slot = 0; slot < ship.BulletCount(); ++slot) {
+                live += ship.BulletAt(slot).active != 0 ? 1 : 0;
+            }
+            return live;
+        };
+        count += shots(world.player);
+        for (int j = 0; j < world.EnemyCount(); ++j) {
+            count += world.Enemies()[j].active + shots(world.Enemies()[j]);
+        }
+        for (const Explosion& explosion : world.explosions) {
+            count += explosion.active;
+        }
+        for (const Item& item : world.items) {
+            count += item.active;
+        }
+        return count;
+    }
+
+    GameContext& Context() { return *program->Context(); }
+    GameplayState* screen = nullptr;
+
+private:
+    bool RunUntilScreen(const char* name, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            GameContext* context = program->Context();
+            if (context != nullptr && context->current != nullptr &&
+                context->current->name == name && context->current->nextState.IsEmpty()) {
+                return true;
+            }
+            platform::headless::AdvanceClock(kFrameMs);
+            const int before = program->FramesRun();
+            while (program->FramesRun() == before) {
+                if (!program->Pass()) {
+                    return false;
+                }
+            }
+        }
+        return false;
+    }
+
+    std::string folder;
+    std::unique_ptr<Program> program;
+};
+
+BusyGame& Game(int enemies) {
+    static BusyGame game;
+    static int booted = -1;
+    if (booted != enemies) {
+        booted = game.Boot(enemies) ? enemies : -1;
+    }
+    return game;
+}
+
+void ReportObjects(benchmark::State& state, int64_t objects, int64_t frames) {
+    state.counters["objects"] =
+        benchmark::Counter(frames > 0 ? static_cast<double>(objects) / frames : 0.0);
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
+    BusyGame& game = Game(static_cast<int>(state.range(0)));
+    if (game.screen == nullptr) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    int64_t objects = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        objects += game.ObjectsOnScreen();
+        ++frames;
+    }
+    ReportObjects(state, objects, frames);
+}
+BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
+
+void BM_GameplayUpdate(benchmark::State& state) {
+    BusyGame& game = Game(static_cast<int>(state.range(0)));
+    if (game.screen == nullptr) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    int64_t objects = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Context().Update(kFrameMs * 0.001f, 0);
+        game.KeepBusy();
+        objects += game.ObjectsOnScreen();
+        ++frames;
+    }
+    ReportObjects(state, objects, frames);
+}
+BENCHMARK(BM_GameplayUpdate)->Arg(0)->Arg(16)->Arg(64);
+
+void BM_GameplayRender(benchmark::State& state) {
+    BusyGame& game = Game(static_cast<int>(state.range(0)));
+    if (game.screen == nullptr) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game.Context().Render());
+    }
+    ReportObjects(state, game.ObjectsOnScreen(), 1);
+}
+BENCHMARK(BM_GameplayRender)->Arg(0)->Arg(16)->Arg(64);
+
+}  // namespace
+
+BENCHMARK_MAIN();

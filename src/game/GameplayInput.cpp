@@ -1,0 +1,209 @@
+// The keys and the stylus during play: the player ship's direction and
+// firing flags, automatic and manual fire, bombs, the weapon keys, and the
+// quit menu by key and by pen. Runs once per frame at the end of the
+// screen's update; every released and stylus flag it acts on is cleared,
+// held flags are only read.
+#include <cstdint>
+
+#include "app/GameContext.h"
+#include "game/GameplayState.h"
+#include "sprite/SpriteCollection.h"
+
+namespace {
+
+// Half the size of the dead zone around the ship's centre, in pixels.
+constexpr int32_t kDeadZone = 7;
+// The quit menu's animation in the banner entry, and its two layers.
+constexpr int32_t kQuitMenuAnimation = 6;
+constexpr int kQuitLayer = 0;
+constexpr int kResumeLayer = 1;
+
+// The number keys 1 to 8 in the order they are looked at, with the weapon
+// type each selects.
+struct WeaponKey {
+    int slot;
+    int32_t weaponType;
+};
+constexpr WeaponKey kWeaponKeys[] = {
+    {KeyDigit0 + 1, 21}, {KeyDigit0 + 3, 14}, {KeyDigit0 + 4, 16}, {KeyDigit0 + 5, 17},
+    {KeyDigit0 + 6, 18}, {KeyDigit0 + 2, 7},  {KeyDigit0 + 7, 3},  {KeyDigit0 + 8, 4},
+};
+
+// Reads a released or stylus flag and clears it.
+bool Take(int& flag) {
+    const bool set = flag != 0;
+    flag = 0;
+    return set;
+}
+
+void StopShip(Ship& ship) {
+    ship.up = 0;
+    ship.down = 0;
+    ship.left = 0;
+    ship.right = 0;
+}
+
+}  // namespace
+
+void GameplayState::HandleInput(float dt) {
+    InputState& input = Game().input;
+    Ship& ship = world.player;
+    const int32_t phase = world.phase;
+    if (phase == kPhasePlay || phase == kPhaseStageClear) {
+        HandleStylus(input, dt);
+        if (input.held[KeyUp] != 0) {
+            ship.up = 1;
+            ship.down = 0;
+        }
+        // The entering ship keeps climbing whatever the keys say.
+        if (Take(input.released[KeyUp]) && ship.animationState != kShipEntering) {
+            ship.up = 0;
+        }
+        if (input.held[KeyLeft] != 0) {
+            SteerLeft(dt);
+        }
+        if (Take(input.released[KeyLeft])) {
+            ship.left = 0;
+        }
+        if (input.held[KeyDown] != 0 && ship.animationIndex != kShipEntering) {
+            ship.down = 1;
+            ship.up = 0;
+        }
+        if (Take(input.released[KeyDown])) {
+            ship.down = 0;
+        }
+        if (input.held[KeyRight] != 0) {
+            SteerRight(dt);
+        }
+        if (Take(input.released[KeyRight])) {
+            ship.right = 0;
+        }
+        if (Take(input.released[KeyStart])) {
+            // Automatic fire on or off; a full gun timer fires on the next
+            // update, since every fire interval is shorter.
+            if (ship.firing == 1) {
+                ship.gunTimer = 0.0f;
+                ship.firing = 0;
+            } else {
+                ship.gunTimer = 1.0f;
+                ship.firing = 1;
+            }
+        }
+    }
+
+    // The keys below are read in every phase; the intro ignores the quit
+    // menu and all bomb keys but the digit 0.
+    const bool intro = phase == kPhaseIntro;
+    if (Take(input.released[KeyA]) && !intro) {
+        paused = 1 - paused;
+    }
+    if (Take(input.released[KeyB])) {
+        if (paused != 0) {
+            SetNextState("STD_MAINMENU");
+        } else if (!intro) {
+            DropBomb();
+        }
+    }
+    if (Take(input.released[KeyApp4]) && !intro) {
+        DropBomb();
+    }
+    if (Take(input.released[KeyDigit0])) {
+        DropBomb();
+    }
+    if (input.held[KeyC] != 0) {
+        if (ship.firing == 0) {
+            ship.gunTimer = 1.0f;
+        }
+        ship.firing = 1;
+    }
+    if (Take(input.released[KeyC])) {
+        ship.gunTimer = 0.0f;
+        ship.firing = 0;
+    }
+    for (const WeaponKey& key : kWeaponKeys) {
+        if (Take(input.released[key.slot])) {
+            ship.SetWeapon(key.weaponType);
+        }
+    }
+}
+
+void GameplayState::DropBomb() {
+    Ship& ship = world.player;
+    if (ship.dying == 0 && ship.bombs > 0 && world.bombActive == 0) {
+        --ship.bombs;
+        world.bombActive = 1;
+    }
+}
+
+void GameplayState::SteerLeft(float dt) {
+    Ship& ship = world.player;
+    ship.left = 1;
+    ship.right = 0;
+    camera.bits |= kCameraLeft;
+    camera.NudgeLeft(dt);
+}
+
+void GameplayState::SteerRight(float dt) {
+    Ship& ship = world.player;
+    ship.right = 1;
+    ship.left = 0;
+    camera.bits |= kCameraRight;
+    camera.NudgeRight(dt);
+}
+
+void GameplayState::HandleStylus(InputState& input, float dt) {
+    if (Take(input.stylusDown)) {
+        stylusPoint = input.stylusDownPos;
+        stylusSteering = 1;
+    }
+    if (stylusSteering == 1) {
+        if (paused != 0) {
+            const SpriteObj* banners = Game().sprites.GetObject(kBannerSprite);
+            const SpriteAnimation* menu =
+                banners != nullptr ? banners->GetAnimation(kQuitMenuAnimation) : nullptr;
+            if (menu != nullptr) {
+                const Vec2 point(static_cast<float>(stylusPoint.x),
+                                 static_cast<float>(stylusPoint.y));
+                const int layer = menu->HitTest(point, Vec2(0.0f, 0.0f), 0.0f, 0);
+                if (layer == kResumeLayer) {
+                    paused = 0;
+                } else if (layer == kQuitLayer) {
+                    SetNextState("STD_MAINMENU");
+                }
+            }
+        }
+        if (Take(input.stylusMoved)) {
+            stylusPoint = input.stylusMovePos;
+        }
+        SteerByStylus(dt);
+    }
+    if (Take(input.stylusUp)) {
+        stylusSteering = 0;
+        if (world.player.animationState != kShipEntering) {
+            StopShip(world.player);
+        }
+    }
+}
+
+void GameplayState::SteerByStylus(float dt) {
+    Ship& ship = world.player;
+    const int32_t sx = stylusPoint.x + PixelX(camera.x);
+    const int32_t sy = stylusPoint.y + PixelY(camera.y);
+    const int32_t cx = PixelX(ship.x) + ship.width / 2;
+    const int32_t cy = PixelY(ship.y) + ship.height / 2;
+    if (cy - kDeadZone < sy && sy < cy + kDeadZone) {
+        // Level with the ship: only sideways, and only outside the dead zone.
+        StopShip(ship);
+    } else if (sy >= cy + kDeadZone) {
+        ship.down = 1;
+        ship.up = 0;
+    } else {
+        ship.up = 1;
+        ship.down = 0;
+    }
+    if (sx < cx - kDeadZone) {
+        SteerLeft(dt);
+    } else if (sx > cx + kDeadZone) {
+        SteerRight(dt);
+    }
+}

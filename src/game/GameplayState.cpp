@@ -1,0 +1,222 @@
+// GameplayState: starting and leaving a game, and the frame by world phase:
+// the world's update, the music and jingles, the boss warning, the energy
+// bar's colour and the end of a game.
+#include "game/GameplayState.h"
+
+#include <cstdint>
+
+#include "app/GameContext.h"
+#include "game/ContinueFile.h"
+#include "platform/Platform.h"
+#include "sprite/SpriteCollection.h"
+#include "util/Log.h"
+#include "util/Stream.h"
+#include "util/System.h"
+
+namespace {
+
+// Seconds the game over banner and the ending stay before the high scores.
+constexpr float kGameOverWait = 7.0f;
+constexpr float kEndingWait = 15.0f;
+// The warning runs from this many schedule ticks before the boss enters.
+constexpr int64_t kWarningTicks = 5;
+
+// The energy bar's colour frame for the player's hit points; below 20 the
+// last one stays.
+float BarColourFor(int32_t hitPoints, float current) {
+    if (hitPoints >= 80) {
+        return 0.6f;
+    }
+    if (hitPoints >= 60) {
+        return 0.4f;
+    }
+    if (hitPoints >= 40) {
+        return 0.2f;
+    }
+    if (hitPoints >= 20) {
+        return 0.0f;
+    }
+    return current;
+}
+
+}  // namespace
+
+GameplayState::GameplayState() = default;
+GameplayState::~GameplayState() = default;
+
+GameContext& GameplayState::Game() const {
+    return *static_cast<GameContext*>(owner);
+}
+
+bool GameplayState::Enter() {
+    GameContext& game = Game();
+    playTime = 0.0f;
+    SeedRandom(platform::GetTickCount());
+    if (game.soundEnabled == 1) {
+        world.explosionSound = &game.sounds[SoundExplosion];
+        world.damageSound = &game.sounds[SoundDamage];
+        world.pickupSound = &game.sounds[SoundPickup];
+    } else {
+        world.explosionSound = nullptr;
+        world.damageSound = nullptr;
+        world.pickupSound = nullptr;
+    }
+    numeric = game.sprites.GetObject("NUMERIC");
+    StartGame(game.stage == 0);
+    return true;
+}
+
+void GameplayState::ResetScreen() {
+    camera.minX = 0.0f;
+    camera.maxX = 0.0f;
+    camera.minY = 0.0f;
+    camera.maxY = 0.0f;
+    barColour = 0.0f;
+    stylusPoint.y = 0;
+    energyBar = kFullEnergyBar;
+    warningTime = 0.0f;
+    stylusSteering = 0;
+    stylusPoint.x = 0;
+    paused = 0;
+}
+
+void GameplayState::StartGame(bool continueSaved) {
+    ResetScreen();
+    world.LoadStage(&Game());
+    if (continueSaved) {
+        ResumeSavedGame();
+    }
+    enemyList = world.Enemies();
+    background = StageBackground();
+    Ship& player = world.player;
+    player.minX = camera.minX;
+    player.maxX = camera.maxX;
+    player.minY = camera.minY;
+    player.maxY = camera.maxY;
+}
+
+void GameplayState::ResumeSavedGame() {
+    const String path = ContinueFilePath();
+    bool damaged = false;
+    {
+        FileInStream in(path);
+        int32_t marker = ContinueNothing;
+        if (in.IsOpen() && ReadInt32(in, &marker) && marker == ContinueSavedGame) {
+            damaged = !LoadGame(in);
+        }
+    }
+    DeleteFile(path);
+    if (damaged) {
+        // The world may hold part of the record: a new game from scratch.
+        WriteLog("Saved game damaged or not for this stage file, new game:" + path);
+        ResetScreen();
+        playTime = 0.0f;
+        world.LoadStage(&Game());
+    }
+}
+
+const SpriteAnimation* GameplayState::StageBackground() const {
+    const SpriteObj* backgrounds = Game().sprites.GetObject("BG");
+    const StageData* stage = world.GetStage(world.stageNumber);
+    if (backgrounds == nullptr || stage == nullptr) {
+        return nullptr;
+    }
+    return backgrounds->GetAnimation(stage->background);
+}
+
+bool GameplayState::Leave() {
+    if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear) {
+        // A file that cannot be written is skipped; the old one (if any) stays.
+        FileOutStream out(ContinueFilePath());
+        if (out.IsOpen() && WriteInt32(out, ContinueSavedGame)) {
+            SaveGame(out);
+        }
+        out.Close();
+    }
+    StopAllSounds();
+    return true;
+}
+
+void GameplayState::PlayOnce(int slot) const {
+    GameContext& game = Game();
+    if (game.soundEnabled == 1 && game.sounds[slot].IsPlaying() == 0) {
+        game.sounds[slot].Play(0);
+    }
+}
+
+void GameplayState::StopAllSounds() const {
+    for (SoundPlayer& sound : Game().sounds) {
+        sound.Stop();
+    }
+}
+
+void GameplayState::FinishGame() {
+    if (!nextState.IsEmpty()) {
+        return;
+    }
+    Game().score = world.score;
+    DeleteFile(ContinueFilePath());
+    SetNextState("STD_HIGHSCORE");
+}
+
+bool GameplayState::Update(float dt, int) {
+    GameContext& game = Game();
+    SoundPlayer& music = game.sounds[SoundStage];
+    if (paused == 0) {
+        playTime += dt;
+        // Per frame, not per second: the bar drains faster the more it lost.
+        energyBar -= (100.0f - static_cast<float>(world.player.hitPoints)) * 0.01f;
+        world.Update(dt);
+        camera.Update(dt);
+        background = StageBackground();
+        if (world.phase == kPhasePlay) {
+            const StageData* stage = world.GetStage(world.stageNumber);
+            const int32_t boss = stage != nullptr ? stage->Boss() : -1;
+            if (boss >= 0 && static_cast<int64_t>(world.scheduleTick) >
+                                 static_cast<int64_t>(stage->entryTicks[boss]) - kWarningTicks) {
+                warningTime += dt;
+            }
+            if (music.IsPlaying() == 0 && game.soundEnabled == 1) {
+                music.Play(1);
+            }
+        }
+        if (world.phase == kPhaseIntro) {
+            playTime = 0.0f;
+            warningTime = 0.0f;
+            music.Stop();
+        }
+        enemyList = world.Enemies();
+        barColour = BarColourFor(world.player.hitPoints, barColour);
+    }
+    switch (world.phase) {
+        case kPhaseStageClear:
+            music.Stop();
+            if (paused == 0) {
+                PlayOnce(SoundStageClear);
+            }
+            break;
+        case kPhaseGameOver:
+            music.Stop();
+            if (paused == 0) {
+                PlayOnce(SoundGameOver);
+            }
+            if (world.phaseClock > kGameOverWait) {
+                FinishGame();
+            }
+            break;
+        case kPhaseAllClear:
+            music.Stop();
+            if (world.phaseClock > kEndingWait) {
+                FinishGame();
+            }
+            break;
+        default:
+            break;
+    }
+    if (paused != 0) {
+        StopAllSounds();
+    }
+    backgroundOffset = Vec2(camera.x * -kScreenPixelsX, camera.y * -kScreenPixelsY);
+    HandleInput(dt);
+    return true;
+}

@@ -1,0 +1,111 @@
+// GameplayState: the "STD_GAMEPLAY" screen, where a game is played. It owns
+// the World, runs it once per frame, reacts to its phase (intro, play, stage
+// clear, game over, all clear) with music, jingles and the hand-over of the
+// score, draws the playfield with its heads-up display, and keeps a game
+// that is left in the middle in "Data\Continue.dat" so it can be continued.
+//
+// The keys and the stylus during play are GameplayInput.cpp, the drawing
+// GameplayRender.cpp and Hud.cpp, the continue file ContinueFile.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "game/Camera.h"
+#include "game/World.h"
+#include "state/State.h"
+#include "util/Geometry.h"
+
+class GameContext;
+class InStream;
+class OutStream;
+class SpriteAnimation;
+class SpriteObj;
+struct InputState;
+
+// Sprite collection entries the screen draws besides the world's own.
+constexpr int32_t kHudSprite = 26;     // energy bar, frame, bomb icon
+constexpr int32_t kBannerSprite = 28;  // banners, warning, quit menu, ending
+constexpr int32_t kEffectSprite = 29;  // bomb flash, muzzle flare
+
+// The energy bar's segments at full hit points.
+constexpr float kFullEnergyBar = 30.0f;
+
+class GameplayState : public State {
+public:
+    GameplayState();
+    ~GameplayState() override;
+
+    // Starts a game: a new one, or with the context's stage 0 the one saved
+    // in the continue file (deleted after reading). A continue file that is
+    // damaged or does not fit the stage data starts a new game instead.
+    bool Enter() override;
+    // Saves a game still in progress (not after game over or the ending) to
+    // the continue file and stops every sound.
+    bool Leave() override;
+    bool Update(float dt, int managerPaused) override;
+    bool Render() override;
+
+    // Everything of a saved game after the continue file's marker. LoadGame
+    // takes nothing of a record that is damaged or does not fit the loaded
+    // stages and returns false; when it fails after the world snapshot was
+    // taken, the world holds a game that must be started afresh.
+    virtual bool SaveGame(OutStream& out) const;
+    virtual bool LoadGame(InStream& in);
+
+    // The frame's keys and stylus (GameplayInput.cpp); the last step of
+    // Update, open for tests that drive the input alone.
+    void HandleInput(float dt);
+
+    // Fields, in this order.
+    World world;
+    Camera camera;
+    Vec2 backgroundOffset;                        // pixels
+    EnemyShip* enemyList = nullptr;               // the world's enemies; refreshed every frame
+    const SpriteAnimation* background = nullptr;  // in the sprites, not owned; may be null
+    int32_t stylusSteering = 0;                   // 1 while the pen steers the ship
+    Point stylusPoint;                            // the pen, in screen pixels
+    int32_t reserved1 = 0;
+    int32_t paused = 0;  // 1 while the quit menu is shown
+    int32_t reserved2 = 0;
+    int32_t reserved3 = 0;
+    float playTime = 0.0f;             // seconds of play in this stage; the background's clock
+    float barColour = 0.0f;            // the energy bar's colour frame, as an animation clock
+    float energyBar = kFullEnergyBar;  // segments shown, 0 to 30
+    float warningTime = 0.0f;          // seconds since the boss came near
+
+private:
+    GameContext& Game() const;
+    // A new game, or the saved one; the fields of the screen set for it.
+    void StartGame(bool continueSaved);
+    void ResetScreen();
+    // Takes the continue file's game, if it holds one, and deletes the file.
+    // A damaged record leaves a new game.
+    void ResumeSavedGame();
+    // The "BG" animation the current stage names; null without one.
+    const SpriteAnimation* StageBackground() const;
+    // The score goes to the high-score screen; no game is left to continue.
+    void FinishGame();
+    void PlayOnce(int slot) const;
+    void StopAllSounds() const;
+
+    // GameplayInput.cpp.
+    void HandleStylus(InputState& input, float dt);
+    void SteerByStylus(float dt);
+    void SteerLeft(float dt);
+    void SteerRight(float dt);
+    void DropBomb();
+
+    // GameplayRender.cpp.
+    void RenderPlayfield();
+    void RenderEnding();
+    void DrawObject(const GameObject& object);
+    void DrawAnimation(int32_t entry, int32_t animation, const Vec2& origin, float clock);
+
+    // Hud.cpp.
+    void RenderHud();
+    // The value in decimal, at least minDigits long with leading zeros, one
+    // "NUMERIC" animation per digit, 14 pixels apart.
+    void DrawNumber(int32_t value, int minDigits, int x, int y);
+
+    const SpriteObj* numeric = nullptr;  // the "NUMERIC" entry; may be null
+};

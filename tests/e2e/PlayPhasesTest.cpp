@@ -1,0 +1,95 @@
+// Playing through the end of a game on a stage file of our own: the boss
+// warning, the stage clear banner, the ending with its title and score and
+// the high scores after it; and the weapon keys changing the gun in play.
+#include <gtest/gtest.h>
+
+#include "PlayHarness.h"
+#include "app/GameContext.h"
+
+namespace playtest {
+namespace {
+
+// One stage whose boss, a weak diver that tracks the ship, enters at once
+// (so the warning runs from the start) and falls to the ship's gun.
+StageFileDesc ShortGame() {
+    EnemyTemplateDesc boss;
+    boss.spriteIndex = 1;
+    boss.movementPattern = 3;  // dive, then follow the ship sideways
+    boss.hitPoints = 3;
+    boss.scoreValue = 1500;
+    boss.ySpeed = 0.15f;
+    boss.xSpeed = 0.2f;
+    boss.weaponType = 8;
+    boss.fireInterval = 2.0f;
+    TemplateSlotDesc slot;
+    slot.enemy = boss;
+    StageDesc stage;
+    stage.templateIndices = {0};
+    stage.entryTicks = {0};
+    stage.startX = {0.45f};
+    stage.leaderIndices = {-1};
+    stage.enemyCount = 1;
+    stage.bossIndex = 0;
+    StageFileDesc file;
+    file.templates = {slot};
+    file.stages = {stage};
+    return file;
+}
+
+class PlayPhases : public ::testing::Test {
+protected:
+    PlaySession session;
+};
+
+TEST_F(PlayPhases, BeatingTheLastStageShowsTheEndingThenTheHighScores) {
+    session.UseStages(ShortGame());
+    ASSERT_TRUE(session.Boot());
+    ASSERT_TRUE(session.StartGame());
+    World& world = session.TheWorld();
+    GameplayState& screen = session.Gameplay();
+    ASSERT_TRUE(session.PlayUntilSteering());
+    session.game.Press(kVkStart);
+    ASSERT_TRUE(session.RunUntil([&] { return screen.warningTime > 1.5f; }, kMinute));
+    session.Shot("warning");
+    ASSERT_TRUE(session.RunUntil([&] { return world.phase == kPhaseStageClear; }, 2 * kMinute))
+        << "the boss was not beaten";
+    EXPECT_EQ(world.score, 1500);
+    session.RunFrames(60);
+    session.Shot("stageclear");
+    ASSERT_TRUE(session.RunUntil([&] { return world.phase == kPhaseAllClear; }, 300));
+    // The last stage's bonus: stage 1, lives, bombs and hit points.
+    const int32_t score = world.score;
+    EXPECT_GT(score, 1500);
+    session.RunFrames(120);
+    session.Shot("ending");
+    ASSERT_TRUE(session.RunUntil([&] { return world.phaseClock > 10.0f; }, kMinute));
+    session.Shot("ending_title");
+    ASSERT_TRUE(session.RunUntil([&] { return world.phaseClock > 12.0f; }, kMinute));
+    session.Shot("ending_score");
+    EXPECT_TRUE(session.InGame());
+    ASSERT_TRUE(session.RunUntil([&] { return screen.NextState() == "STD_HIGHSCORE"; }, kMinute));
+    EXPECT_GT(world.phaseClock, 15.0f);
+    EXPECT_EQ(session.game.Context().score, score);
+    ASSERT_TRUE(session.RunUntil([&] { return !session.InGame(); }, 10));
+    EXPECT_FALSE(session.game.FileExists("Data/Continue.dat"));
+}
+
+TEST_F(PlayPhases, WeaponKeysChangeTheGun) {
+    ASSERT_TRUE(session.Boot());
+    ASSERT_TRUE(session.StartGame());
+    ASSERT_TRUE(session.PlayUntilSteering());
+    session.game.Press(kVkStart);
+    const int32_t weapons[] = {21, 7, 14, 16, 17, 18, 3, 4};
+    for (int digit = 1; digit <= 8; ++digit) {
+        SCOPED_TRACE(digit);
+        session.game.Press(platform::VkDigit0 + static_cast<uint32_t>(digit));
+        session.RunFrames(1);
+        EXPECT_EQ(session.Player().weaponType, weapons[digit - 1]);
+        session.RunFrames(40);
+        EXPECT_GT(session.PlayerShots(), 0);
+        session.Shot("weapon_" + std::to_string(digit));
+    }
+}
+
+}  // namespace
+}  // namespace playtest

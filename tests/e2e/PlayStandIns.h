@@ -1,0 +1,228 @@
+// Stand-in gameplay content for end-to-end tests and benchmarks, used
+// where the built Data does not hold the game's own yet: plain coloured
+// sprites for the player (entry 0), the enemies (1), bullets and explosions
+// (23) and items (27), drawn from one bitmap "Data\StandIn.bmp", and a
+// stage file of shooting "fodder" (1500 points each) followed by
+// indestructible ramming chasers, the last of which is the boss.
+//
+// Header only, so that a benchmark can use it without the test library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/StageFormat.h"
+#include "game/StageWriter.h"
+#include "gfx/BmpWriter.h"
+#include "sprite/CollectionFormat.h"
+#include "sprite/CollectionWriter.h"
+#include "util/Stream.h"
+#include "util/String.h"
+
+namespace standin {
+
+// The stand-in bitmap: one 32 x 32 cell per colour, side by side.
+inline constexpr int kCell = 32;
+enum StandInColour {
+    kShipCell,
+    kShipHitCell,
+    kBlastCell,
+    kEnemyCell,
+    kEnemyHitCell,
+    kShotCell,
+    kEnemyShotCell,
+    kItemCell,
+    kCellCount
+};
+inline constexpr uint16_t kCellColours[kCellCount] = {0x07E0, 0xFFFF, 0xFD20, 0xF800,
+                                                      0xFBEF, 0xFFE0, 0xF81F, 0x07FF};
+
+inline LayerDesc Picture(const char* name, int cell, int w, int h, float x = 0, float y = 0,
+                         float lasts = 0) {
+    LayerDesc layer;
+    layer.name = name;
+    PictureDesc picture;
+    picture.bitmap = "Data\\StandIn.bmp";
+    picture.subRectFlag = 1;
+    picture.left = cell * kCell;
+    picture.right = cell * kCell + w - 1;
+    picture.bottom = h - 1;
+    layer.pictures.push_back(picture);
+    layer.pictureTimes.push_back(0.0f);
+    if (lasts > 0.0f) {
+        layer.pictures.push_back(picture);
+        layer.pictureTimes.push_back(lasts);
+    }
+    PositionDesc position;
+    position.x = x;
+    position.y = y;
+    layer.positions.push_back(position);
+    layer.positionTimes.push_back(0.0f);
+    return layer;
+}
+
+inline AnimationDesc Animation(const std::string& name, std::vector<LayerDesc> layers) {
+    AnimationDesc animation;
+    animation.name = name.c_str();
+    animation.layers = std::move(layers);
+    return animation;
+}
+
+inline ObjectDesc PlayerObject() {
+    ObjectDesc object;
+    object.name = "StandInPlayer";
+    for (int k = 0; k <= 5; ++k) {
+        std::vector<LayerDesc> layers;
+        if (k == 0) {
+            layers.push_back(Picture("G1", kShotCell, 2, 2, 11, 0));
+        }
+        const int cell = k == 3 ? kShipHitCell : k == 4 ? kBlastCell : kShipCell;
+        layers.push_back(Picture("Body", cell, 24, 28, 0, 0, k == 4 ? 0.6f : 0.0f));
+        object.animations.push_back(Animation("P" + std::to_string(k), layers));
+    }
+    return object;
+}
+
+inline ObjectDesc EnemyObject() {
+    ObjectDesc object;
+    object.name = "StandInEnemy";
+    object.animations.push_back(Animation(
+        "Fly", {Picture("G1", kEnemyShotCell, 2, 2, 9, 16), Picture("Body", kEnemyCell, 20, 16)}));
+    object.animations.push_back(
+        Animation("Explode", {Picture("Body", kBlastCell, 20, 16, 0, 0, 0.4f)}));
+    object.animations.push_back(Animation("Hit", {Picture("Body", kEnemyHitCell, 20, 16)}));
+    return object;
+}
+
+inline ObjectDesc ShotObject() {
+    ObjectDesc object;
+    object.name = "StandInShots";
+    for (int k = 0; k <= 16; ++k) {
+        const bool explosion = k == 9 || k == 10 || k == 16;
+        const LayerDesc layer = explosion ? Picture("Blast", kBlastCell, 12, 12, 0, 0, 0.3f)
+                                : k == 5  ? Picture("Bomb", kBlastCell, 240, 4, 0, 300, 1.5f)
+                                : k == 0  ? Picture("Shot", kEnemyShotCell, 4, 6)
+                                          : Picture("Shot", kShotCell, 3, 8);
+        object.animations.push_back(Animation("S" + std::to_string(k), {layer}));
+    }
+    return object;
+}
+
+inline ObjectDesc ItemObject() {
+    ObjectDesc object;
+    object.name = "StandInItem";
+    for (int k = 0; k <= 6; ++k) {
+        object.animations.push_back(
+            Animation("I" + std::to_string(k), {Picture("Body", kItemCell, 10, 10)}));
+    }
+    return object;
+}
+
+inline EnemyTemplateDesc Fodder() {
+    EnemyTemplateDesc enemy;
+    enemy.spriteIndex = 1;
+    enemy.movementPattern = 1;  // bouncing descent
+    enemy.hitPoints = 2;
+    enemy.scoreValue = 1500;
+    enemy.ySpeed = 0.12f;
+    enemy.xSpeed = 0.25f;
+    enemy.fireInterval = 0.6f;
+    enemy.weaponType = 8;
+    enemy.bulletLimit = 4;
+    return enemy;
+}
+
+inline EnemyTemplateDesc Chaser() {
+    EnemyTemplateDesc enemy = Fodder();
+    enemy.movementPattern = 4;  // dive, then close in on the player
+    enemy.hitPoints = 1000000;
+    enemy.scoreValue = 0;
+    enemy.ySpeed = 0.3f;
+    return enemy;
+}
+
+inline StageFileDesc StandInStages() {
+    StageFileDesc file;
+    for (const EnemyTemplateDesc& enemy : {Fodder(), Chaser()}) {
+        TemplateSlotDesc slot;
+        slot.enemy = enemy;
+        file.templates.push_back(slot);
+    }
+    StageDesc stage;
+    auto add = [&](int32_t templateIndex, int32_t tick, float x) {
+        stage.templateIndices.push_back(templateIndex);
+        stage.entryTicks.push_back(tick);
+        stage.startX.push_back(x);
+        stage.leaderIndices.push_back(-1);
+    };
+    for (int i = 0; i < 12; ++i) {
+        add(0, i, 0.1f + 0.07f * static_cast<float>(i));
+    }
+    for (int i = 0; i < 4; ++i) {
+        add(1, 16 + 3 * i, 0.2f + 0.2f * static_cast<float>(i));
+    }
+    stage.enemyCount = static_cast<int32_t>(stage.startX.size());
+    stage.bossIndex = stage.enemyCount - 1;
+    file.stages.push_back(stage);
+    return file;
+}
+
+inline bool Empty(const CollectionDesc& desc, size_t entry) {
+    return entry >= desc.objects.size() || desc.objects[entry].present == 0;
+}
+
+// The collection entries the stand-ins fill.
+inline constexpr int32_t kEntries[] = {0, 1, 23, 27};
+
+// Fills the entries of the collection in dataFolder ("...\Data\", with its
+// separator) that are empty, writing the stand-in bitmap beside it. Sets
+// *added when anything was filled. False when the collection cannot be read
+// or a file cannot be written.
+inline bool AddSprites(const String& dataFolder, bool* added) {
+    *added = false;
+    CollectionDesc collection;
+    if (!ReadCollectionFile(dataFolder + "Shooting.gan", &collection)) {
+        return false;
+    }
+    bool missing = false;
+    for (int32_t entry : kEntries) {
+        missing = missing || Empty(collection, static_cast<size_t>(entry));
+    }
+    if (!missing) {
+        return true;
+    }
+    std::vector<uint16_t> pixels(kCell * kCellCount * kCell);
+    for (int y = 0; y < kCell; ++y) {
+        for (int x = 0; x < kCell * kCellCount; ++x) {
+            pixels[static_cast<size_t>(y * kCell * kCellCount + x)] = kCellColours[x / kCell];
+        }
+    }
+    BmpImage image;
+    image.pixels = pixels.data();
+    image.width = kCell * kCellCount;
+    image.height = kCell;
+    image.pitch = kCell * kCellCount;
+    FileOutStream out(dataFolder + "StandIn.bmp");
+    if (!WriteBmp(out, image, BmpLayout::Plain) || !out.Close()) {
+        return false;
+    }
+    if (collection.objects.size() < 28) {
+        const size_t old = collection.objects.size();
+        collection.objects.resize(28);
+        for (size_t i = old; i < collection.objects.size(); ++i) {
+            collection.objects[i].present = 0;
+        }
+    }
+    const ObjectDesc replacements[] = {PlayerObject(), EnemyObject(), ShotObject(), ItemObject()};
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t entry = static_cast<size_t>(kEntries[i]);
+        if (Empty(collection, entry)) {
+            collection.objects[entry] = replacements[i];
+        }
+    }
+    *added = true;
+    return WriteCollectionFile(dataFolder + "Shooting.gan", collection);
+}
+
+}  // namespace standin

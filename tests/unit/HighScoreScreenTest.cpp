@@ -1,0 +1,139 @@
+// The high-score screen: filing the score a game handed over, the detour
+// through the name entry, the shown text and the table file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screens/HighScoreScreen.h"
+#include "state/State.h"
+#include "support/FrontFixture.h"
+
+namespace {
+
+class HighScoreScreenTest : public FrontFixture {
+protected:
+    void SetUp() override {
+        FrontFixture::SetUp();
+        LoadArt();
+        screen = Add(new HighScoreScreen(), "STD_HIGHSCORE");
+    }
+    std::vector<int> Scores() const {
+        std::vector<int> scores;
+        for (const HighScoreEntry& entry : screen->table.entries) {
+            scores.push_back(entry.score);
+        }
+        return scores;
+    }
+    // Scores as saved in the file.
+    std::vector<int> FileScores() const {
+        const std::vector<uint8_t> bytes = ReadBytes("Data/Highscore.dat");
+        std::vector<int> scores;
+        size_t at = 0;
+        auto int32 = [&]() {
+            int32_t v = 0;
+            for (int i = 0; i < 4 && at < bytes.size(); ++i) {
+                v |= static_cast<int32_t>(bytes[at++]) << (8 * i);
+            }
+            return v;
+        };
+        while (at < bytes.size()) {
+            at += static_cast<size_t>(int32());
+            scores.push_back(int32());
+        }
+        return scores;
+    }
+    // Leaves the screen the way a player does: back, then the main menu.
+    void Leave() {
+        ASSERT_TRUE(Frame());
+        screen->menu.selection = HighScoreScreen::ItemBack;
+        Release(KeyStart);
+        ASSERT_EQ(RunUntilRequest(), "STD_MAINMENU");
+        screen->Leave();
+    }
+    HighScoreScreen* screen = nullptr;
+};
+
+TEST_F(HighScoreScreenTest, WithoutAFileShowsAndSavesTheDefaultTable) {
+    Start("STD_HIGHSCORE");
+    ASSERT_TRUE(Frame(0.0f));
+    EXPECT_EQ(Requested(), "");
+    EXPECT_EQ(Scores(), (std::vector<int>{3000, 5000, 7000, 10000, 20000}));
+    const std::string text = screen->text.CStr();
+    const size_t top = text.find("20000");
+    EXPECT_NE(top, std::string::npos);
+    EXPECT_LT(top, text.find("10000"));
+    EXPECT_LT(text.find("5000\r"), text.find("3000"));
+    EXPECT_NE(text.find("ZOQ"), std::string::npos);
+    // Start: the frame's top plus half of it; drifting.
+    EXPECT_FLOAT_EQ(screen->scroll.targetY, 93.0f);
+    EXPECT_FLOAT_EQ(screen->textX, 15.0f);
+    EXPECT_EQ(screen->textHeight, 420);
+    EXPECT_EQ(screen->menu.selection, HighScoreScreen::ItemBack);
+    Leave();
+    EXPECT_EQ(FileScores(), (std::vector<int>{3000, 5000, 7000, 10000, 20000}));
+}
+
+TEST_F(HighScoreScreenTest, AQualifyingScoreWithoutANameGoesToTheNameEntryFirst) {
+    Add(new State(), "STD_EDITNAME");
+    game.score = 3001;
+    Start("STD_HIGHSCORE");
+    ASSERT_TRUE(Frame(0.0f));
+    EXPECT_EQ(Current(), "STD_EDITNAME") << "left at once";
+    EXPECT_EQ(game.score, 3001) << "kept for the return";
+
+    // Back with the name: filed, then both hand-over fields are cleared.
+    game.playerName = "ACE";
+    Start("STD_HIGHSCORE");
+    ASSERT_TRUE(Frame(0.0f));
+    EXPECT_EQ(Requested(), "");
+    EXPECT_EQ(Scores(), (std::vector<int>{3001, 5000, 7000, 10000, 20000}));
+    EXPECT_EQ(std::string(screen->table.entries[0].name.CStr()), "ACE");
+    EXPECT_EQ(game.score, 0);
+    EXPECT_TRUE(game.playerName.IsEmpty());
+    Leave();
+    EXPECT_EQ(FileScores(), (std::vector<int>{3001, 5000, 7000, 10000, 20000}));
+
+    // The next visit reads the saved table and files nothing.
+    Start("STD_HIGHSCORE");
+    ASSERT_TRUE(Frame(0.0f));
+    EXPECT_EQ(Scores(), (std::vector<int>{3001, 5000, 7000, 10000, 20000}));
+}
+
+TEST_F(HighScoreScreenTest, AScoreThatDoesNotQualifyIsDroppedWithoutAskingForAName) {
+    for (const char* name : {"", "BOB"}) {
+        SCOPED_TRACE(name);
+        game.score = 3000;
+        game.playerName = name;
+        Start("STD_HIGHSCORE");
+        ASSERT_TRUE(Frame(0.0f));
+        EXPECT_EQ(Requested(), "");
+        EXPECT_EQ(Scores(), (std::vector<int>{3000, 5000, 7000, 10000, 20000}));
+        EXPECT_TRUE(game.playerName.IsEmpty());
+    }
+}
+
+TEST_F(HighScoreScreenTest, TheTextCreepsUpAndTheMenuStepsIt) {
+    Start("STD_HIGHSCORE");
+    ASSERT_TRUE(Frame(0.0f));
+    ASSERT_TRUE(Frame(1.0f));
+    EXPECT_FLOAT_EQ(screen->scroll.targetY, 78.0f);
+    ASSERT_EQ(screen->menu.state, MenuOpen);
+    screen->menu.selection = HighScoreScreen::ItemDown;
+    Release(KeyStart);
+    ASSERT_TRUE(Frame(0.0f));
+    EXPECT_FLOAT_EQ(screen->scroll.targetY, 48.0f);
+    EXPECT_EQ(screen->scroll.autoScroll, 0);
+    screen->menu.selection = HighScoreScreen::ItemUp;
+    Release(KeyStart);
+    ASSERT_TRUE(Frame(0.0f));
+    EXPECT_FLOAT_EQ(screen->scroll.targetY, 78.0f);
+    Release(KeyStart);
+    ASSERT_TRUE(Frame(0.0f));
+    EXPECT_FLOAT_EQ(screen->scroll.targetY, 92.0f) << "top edge 30 below the frame's top";
+    Release(KeyStart);
+    ASSERT_TRUE(Frame(0.0f));
+    EXPECT_FLOAT_EQ(screen->scroll.targetY, 92.0f);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The high-score table: the default table, the insertion rule, the text
+// the screen shows, and the file with damaged records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screens/HighScoreTable.h"
+#include "support/FrontFixture.h"
+#include "util/Stream.h"
+
+namespace {
+
+std::vector<int> Scores(const HighScoreTable& table) {
+    std::vector<int> scores;
+    for (const HighScoreEntry& entry : table.entries) {
+        scores.push_back(entry.score);
+    }
+    return scores;
+}
+
+std::vector<std::string> Names(const HighScoreTable& table) {
+    std::vector<std::string> names;
+    for (const HighScoreEntry& entry : table.entries) {
+        names.push_back(entry.name.CStr());
+    }
+    return names;
+}
+
+const std::vector<int> kDefaultScores = {3000, 5000, 7000, 10000, 20000};
+
+struct InsertCase {
+    const char* what;
+    int score;
+    std::vector<int> scores;
+    int newAt;  // index of the new entry, -1 when it did not get in
+};
+
+TEST(HighScoreTable, AScoreGoesInOnlyAboveTheLowestAndBelowEqualOlderScores) {
+    const InsertCase cases[] = {
+        {"equal to the lowest: not in", 3000, kDefaultScores, -1},
+        {"one point more replaces the lowest", 3001, {3001, 5000, 7000, 10000, 20000}, 0},
+        {"equal to a middle score: below it", 7000, {5000, 7000, 7000, 10000, 20000}, 1},
+        {"above everything: at the end", 50000, {5000, 7000, 10000, 20000, 50000}, 4},
+        {"negative", -5, kDefaultScores, -1},
+    };
+    for (const InsertCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        HighScoreTable table;
+        table.SetDefault();
+        EXPECT_EQ(table.Qualifies(c.score), c.newAt >= 0);
+        table.Insert(c.score, "NEW");
+        EXPECT_EQ(Scores(table), c.scores);
+        for (int i = 0; i < HighScoreTable::kSize; ++i) {
+            EXPECT_EQ(Names(table)[i] == "NEW", i == c.newAt) << i;
+        }
+    }
+}
+
+TEST(HighScoreTable, TextListsTheHighestFirstUnderTheHeading) {
+    HighScoreTable table;
+    table.SetDefault();
+    table.Insert(8000, "ACE");
+    const std::string text = table.Text().CStr();
+    EXPECT_EQ(text,
+              "High Scores\r\n\r\nLevel 1 :\r\n\r\n"
+              "ZOQ\r\nScore :     20000\r\n\r\n"
+              "ZOQ\r\nScore :     10000\r\n\r\n"
+              "ACE\r\nScore :     8000\r\n\r\n"
+              "ZOQ\r\nScore :     7000\r\n\r\n"
+              "ZOQ\r\nScore :     5000\r\n\r\n"
+              "\r\n");
+}
+
+std::vector<uint8_t> Record(const std::string& name, int32_t score) {
+    std::vector<uint8_t> bytes;
+    PutName(&bytes, name);
+    PutInt32(&bytes, score);
+    return bytes;
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const auto& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+TEST(HighScoreTable, WritesFiveRecordsInTableOrderAndReadsThemBack) {
+    HighScoreTable table;
+    table.SetDefault();
+    table.Insert(6000, "");
+    MemoryOutStream out;
+    ASSERT_TRUE(table.WriteTo(out));
+    EXPECT_EQ(out.Bytes(), Join({Record("ZOQ", 5000), Record("", 6000), Record("ZOQ", 7000),
+                                 Record("ZOQ", 10000), Record("ZOQ", 20000)}));
+
+    HighScoreTable back;
+    MemoryInStream in(out.Bytes().data(), out.Bytes().size());
+    back.ReadFrom(in);
+    EXPECT_EQ(Scores(back), Scores(table));
+    EXPECT_EQ(Names(back), Names(table)) << "a name length of 0 is an empty name";
+}
+
+struct DamageCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<int> scores;
+    std::vector<std::string> names;
+};
+
+TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTableInOrder) {
+    const std::vector<uint8_t> two = Join({Record("AL", 100), Record("BO", 200)});
+    auto withLength = [&](int32_t length) {
+        std::vector<uint8_t> bytes = two;
+        PutInt32(&bytes, length);
+        bytes.insert(bytes.end(), 300, 'x');
+        return bytes;
+    };
+    const std::string long20 = "ABCDEFGHIJKLMNOPQRST";
+    const DamageCase cases[] = {
+        {"empty file", {}, kDefaultScores, {"ZOQ", "ZOQ", "ZOQ", "ZOQ", "ZOQ"}},
+        {"ends after two records",
+         two,
+         {100, 200, 7000, 10000, 20000},
+         {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
+        {"ends inside a name",
+         Join({two, {5, 0, 0, 0, 'A', 'B'}}),
+         {100, 200, 7000, 10000, 20000},
+         {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
+        {"ends inside a score",
+         Join({two, {1, 0, 0, 0, 'A', 1, 2}}),
+         {100, 200, 7000, 10000, 20000},
+         {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
+        {"negative name length",
+         withLength(-1),
+         {100, 200, 7000, 10000, 20000},
+         {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
+        {"name length above 255",
+         withLength(256),
+         {100, 200, 7000, 10000, 20000},
+         {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
+        {"huge name length",
+         withLength(0x7FFFFFFF),
+         {100, 200, 7000, 10000, 20000},
+         {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
+        {"defaults fall between read scores: back in order",
+         Join({Record("HI", 15000), Record("MAX", 30000)}),
+         {7000, 10000, 15000, 20000, 30000},
+         {"ZOQ", "ZOQ", "HI", "ZOQ", "MAX"}},
+        {"an edited file out of order is sorted, equal scores kept in file order",
+         Join({Record("C", 300), Record("A", 100), Record("B1", 200), Record("B2", 200),
+               Record("D", 400)}),
+         {100, 200, 200, 300, 400},
+         {"A", "B1", "B2", "C", "D"}},
+        {"a long name is cut to 18",
+         Join({Record(long20, 1), Record("B", 2), Record("C", 3), Record("D", 4), Record("E", 5)}),
+         {1, 2, 3, 4, 5},
+         {long20.substr(0, 18), "B", "C", "D", "E"}},
+        {"a 255-character name is still read",
+         Join({Record(std::string(255, 'n'), 1), Record("B", 2), Record("C", 3), Record("D", 4),
+               Record("E", 5)}),
+         {1, 2, 3, 4, 5},
+         {std::string(18, 'n'), "B", "C", "D", "E"}},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        HighScoreTable table;
+        MemoryInStream in(c.bytes.data(), c.bytes.size());
+        table.ReadFrom(in);
+        EXPECT_EQ(Scores(table), c.scores);
+        EXPECT_EQ(Names(table), c.names);
+    }
+}
+
+using HighScoreFile = FrontFixture;
+
+TEST_F(HighScoreFile, AMissingFileGivesTheDefaultTableAndSavingCreatesIt) {
+    HighScoreTable table;
+    EXPECT_FALSE(table.Load(GamePath("Data\\Highscore.dat")));
+    EXPECT_EQ(Scores(table), kDefaultScores);
+    ASSERT_TRUE(table.Save(GamePath("Data\\Highscore.dat")));
+    const std::vector<uint8_t> bytes = ReadBytes("Data/Highscore.dat");
+    EXPECT_EQ(bytes, Join({Record("ZOQ", 3000), Record("ZOQ", 5000), Record("ZOQ", 7000),
+                           Record("ZOQ", 10000), Record("ZOQ", 20000)}));
+    HighScoreTable empty;
+    EXPECT_FALSE(empty.Save(GamePath("Data\\Other.dat"))) << "nothing to write";
+    EXPECT_FALSE(Exists("Data/Other.dat"));
+}
+
+}  // namespace
