@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ArtGameplay.h"
+
 using namespace palette;
 
 namespace {
@@ -674,6 +676,8 @@ bool MakePicture(const ArtContext& ctx, const PictureDecl& decl, Image* out, std
     } else if (g == "caption") {
         *out = OutlinedText(*ctx.strip, p.Text("text", ""), p.Colour("top", 0xFFFFFF),
                             p.Colour("bottom", 0xB4DCF4), p.Colour("outline", 0x000000));
+    } else if (IsGameplayGenerator(g)) {
+        return MakeGameplayPicture(ctx, decl, out, error);
     } else {
         *error = decl.where + ": unknown generator " + g;
         return false;

@@ -13,6 +13,8 @@
 #include "FontBaker.h"
 #include "PixelArt.h"
 #include "Sheets.h"
+#include "StageText.h"
+#include "SynthBuild.h"
 #include "gfx/Surface.h"
 #include "sprite/CollectionWriter.h"
 #include "util/Stream.h"
@@ -155,17 +157,8 @@ bool IsGameOwnedFile(const std::string& name) {
 }
 
 int CountStages(const std::string& assetsDir) {
-    // Stage sources are assets/stages/*.stage, one per stage; until they
-    // exist the game is planned for five.
-    std::error_code ec;
-    fs::path dir = fs::path(assetsDir) / "stages";
-    if (!fs::is_directory(dir, ec))
-        return 5;
-    int count = 0;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        if (e.path().extension() == ".stage")
-            ++count;
-    }
+    // Until the stage sources exist the game is planned for five.
+    int count = CountStageSources(assetsDir);
     return count > 0 ? count : 5;
 }
 
@@ -295,6 +288,16 @@ bool BuildData(const BuildOptions& options, std::string* error) {
         return false;
     }
     if (!writer.Write("Shooting.gan", gan, error))
+        return false;
+    std::vector<uint8_t> stages;
+    bool haveStages = false;
+    if (!BuildStageData(options.assetsDir, &stages, &haveStages, error))
+        return false;
+    if (haveStages && !writer.Write("Game.stg", stages, error))
+        return false;
+    auto writeSound = [&](const std::string& name, const std::vector<uint8_t>& bytes,
+                          std::string* e) { return writer.Write(name, bytes, e); };
+    if (!BuildSounds(options.assetsDir, writeSound, error))
         return false;
     return writer.Finish(error);
 }

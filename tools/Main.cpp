@@ -11,6 +11,7 @@
 #include "Manifest.h"
 #include "Preview.h"
 #include "Shots.h"
+#include "StageText.h"
 #include "util/Stream.h"
 
 namespace {
@@ -71,6 +72,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zdc: cannot read %s\n", args[1].c_str());
             return 1;
         }
+        if (IsStageFileName(args[1])) {
+            std::string text;
+            if (!DumpStageBytes(bytes, &text)) {
+                std::fprintf(stderr, "zdc: %s is not a stage file\n", args[1].c_str());
+                return 1;
+            }
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            return 0;
+        }
         MemoryInStream in(bytes.data(), bytes.size());
         CollectionDesc desc;
         CollectionReadResult r = ReadCollection(in, &desc);
@@ -91,7 +101,12 @@ int main(int argc, char** argv) {
         std::ostringstream s;
         s << in.rdbuf();
         std::vector<uint8_t> bytes;
-        if (!CompileRawManifest(s.str(), args[1], &bytes, &error)) {
+        const size_t slash = args[1].find_last_of('/');
+        const std::string dir = slash == std::string::npos ? "." : args[1].substr(0, slash);
+        bool compiled = IsStageFileName(args[2])
+                            ? CompileStageText(s.str(), args[1], dir, &bytes, &error)
+                            : CompileRawManifest(s.str(), args[1], &bytes, &error);
+        if (!compiled) {
             std::fprintf(stderr, "zdc: %s\n", error.c_str());
             return 1;
         }
