@@ -12,6 +12,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDcCutoff = 10.0;       // Hz
 constexpr double kLoudnessWindow = 0.4;  // seconds
+constexpr double kMaxSeconds = 600.0;    // the longest sound a score may make
 constexpr double kMaxEchoTail = 8.0;     // seconds added after a single sound for its echo
 
 double FromDb(double db) {
@@ -130,6 +131,19 @@ bool MixScore(const Score& score, std::vector<double>* mix, std::string* error) 
     }
     if (loop && fixed <= 0) {
         *error = score.source + ": the loop is empty";
+        return false;
+    }
+    // Every note must end within the longest sound a score may make.
+    for (const Track& t : score.tracks) {
+        if (static_cast<double>(t.length) * spt > kMaxSeconds) {
+            *error = score.source + ": track " + t.name + " runs past " +
+                     std::to_string(static_cast<int>(kMaxSeconds)) + " seconds";
+            return false;
+        }
+    }
+    if (fixed > static_cast<int64_t>(kMaxSeconds * rate)) {
+        *error = score.source + ": the sound is longer than " +
+                 std::to_string(static_cast<int>(kMaxSeconds)) + " seconds";
         return false;
     }
     mix->assign(fixed > 0 ? static_cast<size_t>(fixed) : 0, 0.0);

@@ -234,6 +234,8 @@ TEST(SynthScoreTest, ReportsMistakesWithTheirLine) {
         {WithTrack("(c4 d4"), "t.score:6: ( without )"},
         {WithTrack("c4 )"), "t.score:6: ) without ("},
         {WithTrack("(c4)x2"), "t.score:6: a group ends in ) or )*N"},
+        {WithTrack("((((c4:64)*1000)*1000)*1000)*1000"),
+         "t.score:6: the track expands to more than a million words"},
         {"sound T.wav\n" + patch + "pattern a\n @b\nend\npattern b\n @a\nend\n" +
              "track t patch=p\n @a\nend\n",
          "patterns nest too deep (does one use itself?)"},
