@@ -492,6 +492,10 @@ bool Parser::ParseDirective(const Line& line, const std::string& baseDir, int de
         return Numbers(line, 1, 0, v, err) && InRange(v[0], -60, 0, line, "peak", err) &&
                ((out->peak = v[0]), true);
     }
+    if (key == "fade") {
+        return Numbers(line, 1, 0, v, err) && InRange(v[0], 0.001, 10, line, "fade", err) &&
+               ((out->fade = v[0]), true);
+    }
     if (key == "echo") {
         // echo LENGTH FEEDBACK [lowpass HZ]; the length waits for the tempo.
         if ((n != 3 && n != 5) || (n == 5 && line.words[3] != "lowpass")) {

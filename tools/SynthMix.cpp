@@ -12,7 +12,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDcCutoff = 10.0;       // Hz
 constexpr double kLoudnessWindow = 0.4;  // seconds
-constexpr double kFadeSeconds = 0.005;   // the fade at the end of a single sound
 constexpr double kMaxEchoTail = 8.0;     // seconds added after a single sound for its echo
 
 double FromDb(double db) {
@@ -240,8 +239,7 @@ void LevelAndRound(const Score& score, std::vector<double> mix, std::vector<int1
         mix.resize(end);
     }
     if (single) {
-        const size_t fade =
-            std::min(mix.size() / 2, static_cast<size_t>(kFadeSeconds * score.rate));
+        const size_t fade = std::min(mix.size() / 2, static_cast<size_t>(score.fade * score.rate));
         for (size_t i = 0; i < fade; ++i) {
             const double x = static_cast<double>(i + 1) / static_cast<double>(fade + 1);
             mix[mix.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * x);
