@@ -78,6 +78,7 @@ struct Score {
     double lengthSeconds = -1.0;  // when given in seconds
     double loudness = -16.0;      // dBFS: RMS of the loudest 0.4 s
     double peak = -1.0;           // dBFS: ceiling of the loudest sample
+    double fade = 0.005;          // seconds faded out at the end of a single sound
     double echoDelay = 0.0;       // seconds; 0: no echo
     double echoFeedback = 0.0;
     double echoLowpass = 0.0;  // Hz; 0: unfiltered

@@ -41,7 +41,8 @@ struct PendingTrack {
     std::vector<Word> body;
 };
 
-constexpr int kMaxDepth = 16;  // nesting of uses, patterns and layers
+constexpr int kMaxDepth = 16;           // nesting of uses, patterns and layers
+constexpr size_t kMaxTokens = 1000000;  // words of one track after expansion
 
 bool Fail(std::string* error, const std::string& where, const std::string& message) {
     *error = where + ": " + message;
@@ -100,20 +101,17 @@ std::vector<Line> SplitLines(const std::string& text, const std::string& fileNam
 }
 
 // Splits brackets and parentheses off the words of a body: "[c4" is "[" and
-// "c4"; "g4]:2" is "g4" and "]:2"; "e4)*4" is "e4" and ")*4".
+// "c4"; "g4]:2" is "g4" and "]:2"; "e4)*4)*2" is "e4", ")*4" and ")*2".
 void AddBodyWords(const Line& line, std::vector<Word>* body) {
     for (std::string w : line.words) {
         while (!w.empty() && (w[0] == '[' || w[0] == '(')) {
             body->push_back({w.substr(0, 1), line.where});
             w.erase(0, 1);
         }
-        const size_t close = w.find_first_of("])");
-        if (close != std::string::npos && close > 0) {
+        while (!w.empty()) {
+            const size_t close = w.find_first_of("])", 1);
             body->push_back({w.substr(0, close), line.where});
-            w.erase(0, close);
-        }
-        if (!w.empty()) {
-            body->push_back({w, line.where});
+            w.erase(0, close == std::string::npos ? w.size() : close);
         }
     }
 }
@@ -492,6 +490,10 @@ bool Parser::ParseDirective(const Line& line, const std::string& baseDir, int de
         return Numbers(line, 1, 0, v, err) && InRange(v[0], -60, 0, line, "peak", err) &&
                ((out->peak = v[0]), true);
     }
+    if (key == "fade") {
+        return Numbers(line, 1, 0, v, err) && InRange(v[0], 0.001, 10, line, "fade", err) &&
+               ((out->fade = v[0]), true);
+    }
     if (key == "echo") {
         // echo LENGTH FEEDBACK [lowpass HZ]; the length waits for the tempo.
         if ((n != 3 && n != 5) || (n == 5 && line.words[3] != "lowpass")) {
@@ -646,6 +648,9 @@ bool Parser::Expand(const std::vector<Word>& words, size_t begin, size_t end, do
                 }
             }
             continue;
+        }
+        if (flat->size() >= kMaxTokens) {
+            return Fail(err, w.where, "the track expands to more than a million words");
         }
         flat->push_back({w.text, w.where, transpose});
     }

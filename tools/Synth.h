@@ -61,8 +61,8 @@ double LoudestRms(const std::vector<double>& samples, size_t window, bool wrap);
 
 // Scales the mix so its loudest 0.4 s reaches the score's loudness unless
 // its peak would rise above the score's peak first; trims a single sound's
-// inaudible end (unless its length is given) and fades its last 5 ms;
-// rounds to 16 bits.
+// inaudible end (unless its length is given) and fades out its end over
+// the score's fade time; rounds to 16 bits.
 void LevelAndRound(const Score& score, std::vector<double> mix, std::vector<int16_t>* samples,
                    SoundFigures* figures);
 

@@ -12,7 +12,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDcCutoff = 10.0;       // Hz
 constexpr double kLoudnessWindow = 0.4;  // seconds
-constexpr double kFadeSeconds = 0.005;   // the fade at the end of a single sound
+constexpr double kMaxSeconds = 600.0;    // the longest sound a score may make
 constexpr double kMaxEchoTail = 8.0;     // seconds added after a single sound for its echo
 
 double FromDb(double db) {
@@ -133,6 +133,19 @@ bool MixScore(const Score& score, std::vector<double>* mix, std::string* error) 
         *error = score.source + ": the loop is empty";
         return false;
     }
+    // Every note must end within the longest sound a score may make.
+    for (const Track& t : score.tracks) {
+        if (static_cast<double>(t.length) * spt > kMaxSeconds) {
+            *error = score.source + ": track " + t.name + " runs past " +
+                     std::to_string(static_cast<int>(kMaxSeconds)) + " seconds";
+            return false;
+        }
+    }
+    if (fixed > static_cast<int64_t>(kMaxSeconds * rate)) {
+        *error = score.source + ": the sound is longer than " +
+                 std::to_string(static_cast<int>(kMaxSeconds)) + " seconds";
+        return false;
+    }
     mix->assign(fixed > 0 ? static_cast<size_t>(fixed) : 0, 0.0);
     std::vector<double> send(mix->size(), 0.0);
     for (size_t ti = 0; ti < score.tracks.size(); ++ti) {
@@ -240,8 +253,7 @@ void LevelAndRound(const Score& score, std::vector<double> mix, std::vector<int1
         mix.resize(end);
     }
     if (single) {
-        const size_t fade =
-            std::min(mix.size() / 2, static_cast<size_t>(kFadeSeconds * score.rate));
+        const size_t fade = std::min(mix.size() / 2, static_cast<size_t>(score.fade * score.rate));
         for (size_t i = 0; i < fade; ++i) {
             const double x = static_cast<double>(i + 1) / static_cast<double>(fade + 1);
             mix[mix.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * x);

@@ -329,6 +329,29 @@ TEST(SynthRenderTest, LevelMeetsPeakCeilingOrLoudnessAndIsRepeatable) {
     }
 }
 
+// A slip of the pen that would make hours of sound stops the build instead.
+TEST(SynthRenderTest, RefusesSoundsOfMoreThanTenMinutes) {
+    const std::string patch = "patch p\n  wave sine\nend\n";
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"tempo 60\ntrack a patch=p\n  a4:1 (_:1)*200\nend\n",
+         "t.score: track a runs past 600 seconds"},
+        {"tempo 60\nlength 151 bars\ntrack a patch=p\n  a4\nend\n",
+         "t.score: the sound is longer than 600 seconds"},
+        {"tempo 60\nloop on\nlength 200 bars\ntrack a patch=p\n  a4\nend\n",
+         "t.score: the sound is longer than 600 seconds"},
+    };
+    for (const auto& c : cases) {
+        const Score score = Parsed(std::string("sound S.wav\n") + patch + c.text);
+        std::vector<double> mix;
+        std::string error;
+        EXPECT_FALSE(MixScore(score, &mix, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(SynthRenderTest, HoldChecksTheSizeAgainstTheSoundPlayersBuffer) {
     struct Case {
         const char* settings;

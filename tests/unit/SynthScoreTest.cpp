@@ -144,7 +144,7 @@ TEST(SynthScoreTest, SettingsPatchesAndLayers) {
         "# a comment line\n"
         "sound Boom.wav   # a comment after a setting\n"
         "rate 11025\nbits 8\nhold whole\nloop on\ntempo 90\nmeter 6/8\nlength 3 bars\n"
-        "loudness -14\npeak -2\necho 8. 0.4 lowpass 3000\n"
+        "loudness -14\npeak -2\nfade 0.3\necho 8. 0.4 lowpass 3000\n"
         "patch a\n  wave noise\n  env 0.01 0.2 0.5 0.3\n  pitch 12 -12 0.5\n"
         "  vibrato 5 0.3 0.2\n  unison 3 10\n  lowpass 2000 0.4\n  sweep 300 0.6\n"
         "  glide 0.05\n  volume 0.7\n  layer b transpose -12 volume 0.5\nend\n"
@@ -162,6 +162,7 @@ TEST(SynthScoreTest, SettingsPatchesAndLayers) {
     EXPECT_EQ(s.lengthTicks, 9 * Q);
     EXPECT_EQ(s.loudness, -14);
     EXPECT_EQ(s.peak, -2);
+    EXPECT_EQ(s.fade, 0.3);
     EXPECT_NEAR(s.echoDelay, 0.75 * 60.0 / 90.0, 1e-9);
     EXPECT_EQ(s.echoFeedback, 0.4);
     EXPECT_EQ(s.echoLowpass, 3000);
@@ -233,6 +234,8 @@ TEST(SynthScoreTest, ReportsMistakesWithTheirLine) {
         {WithTrack("(c4 d4"), "t.score:6: ( without )"},
         {WithTrack("c4 )"), "t.score:6: ) without ("},
         {WithTrack("(c4)x2"), "t.score:6: a group ends in ) or )*N"},
+        {WithTrack("((((c4:64)*1000)*1000)*1000)*1000"),
+         "t.score:6: the track expands to more than a million words"},
         {"sound T.wav\n" + patch + "pattern a\n @b\nend\npattern b\n @a\nend\n" +
              "track t patch=p\n @a\nend\n",
          "patterns nest too deep (does one use itself?)"},
