@@ -14,6 +14,7 @@
 #include "PixelArt.h"
 #include "Sheets.h"
 #include "StageText.h"
+#include "SynthBuild.h"
 #include "gfx/Surface.h"
 #include "sprite/CollectionWriter.h"
 #include "util/Stream.h"
@@ -293,6 +294,10 @@ bool BuildData(const BuildOptions& options, std::string* error) {
     if (!BuildStageData(options.assetsDir, &stages, &haveStages, error))
         return false;
     if (haveStages && !writer.Write("Game.stg", stages, error))
+        return false;
+    auto writeSound = [&](const std::string& name, const std::vector<uint8_t>& bytes,
+                          std::string* e) { return writer.Write(name, bytes, e); };
+    if (!BuildSounds(options.assetsDir, writeSound, error))
         return false;
     return writer.Finish(error);
 }

@@ -63,5 +63,6 @@ bool GameplayState::LoadGame(InStream& in) {
     camera = newCamera;
     warningTime = newWarningTime;
     world.RelinkAfterLoad();
+    enemyList = world.Enemies();
     return true;
 }

@@ -99,9 +99,10 @@ void GameplayState::RenderPlayfield() {
             DrawObject(item);
         }
     }
-    const int enemyCount = world.EnemyCount();
-    for (int j = 0; j < enemyCount && enemyList != nullptr; ++j) {
-        const EnemyShip& enemy = enemyList[j];
+    // The world's own array, whatever replaced it since the list was taken.
+    const EnemyShip* enemies = world.Enemies();
+    for (int j = 0; j < world.EnemyCount(); ++j) {
+        const EnemyShip& enemy = enemies[j];
         if (enemy.active != 0) {
             DrawObject(enemy);
         }

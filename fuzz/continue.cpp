@@ -1,0 +1,134 @@
+// Fuzz target for the gameplay screen's record in the continue file (what
+// follows the marker): any bytes must load or be refused with the screen's
+// own fields left as they were; a loaded game must save bytes that load
+// back to the same bytes, and must then play and draw without reading or
+// writing out of bounds, driven by keys and the pen taken from the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "WorldFuzzData.h"
+#include "app/GameApp.h"
+#include "game/GameplayState.h"
+#include "platform/headless/Headless.h"
+#include "util/Stream.h"
+
+namespace {
+
+const StageFileDesc& Stages() {
+    static const StageFileDesc stages = worldfuzz::Stages();
+    return stages;
+}
+
+// The screen, registered in the fuzz context that draws into a back buffer.
+GameplayState& Screen() {
+    static GameplayState* screen = [] {
+        GameContext* context = worldfuzz::Context();
+        context->display.backBuffer.Create(240, 320);
+        context->display.backBuffer.CreateGC();
+        auto* built = new GameplayState();
+        RegisterScreen(*context, built, "STD_GAMEPLAY");
+        return built;
+    }();
+    return *screen;
+}
+
+std::vector<uint8_t> Save(const GameplayState& screen) {
+    MemoryOutStream out;
+    if (!screen.SaveGame(out)) {
+        std::abort();
+    }
+    return out.Bytes();
+}
+
+// The screen's own saved fields, to see that a refused record left them.
+struct Fields {
+    float barColour, energyBar, playTime, warningTime;
+    int32_t paused;
+    Camera camera;
+};
+
+Fields FieldsOf(const GameplayState& screen) {
+    return {screen.barColour,   screen.energyBar, screen.playTime,
+            screen.warningTime, screen.paused,    screen.camera};
+}
+
+bool Same(const Fields& a, const Fields& b) {
+    return std::memcmp(&a, &b, sizeof(Fields)) == 0;
+}
+
+void NewGame(GameplayState& screen) {
+    screen.world.LoadStage(worldfuzz::Context(), Stages());
+    screen.barColour = 0.0f;
+    screen.energyBar = kFullEnergyBar;
+    screen.playTime = 0.0f;
+    screen.warningTime = 0.0f;
+    screen.paused = 0;
+    screen.camera = Camera();
+    screen.stylusSteering = 0;
+}
+
+// Frames of play; each control byte becomes a key or pen event.
+void Play(GameplayState& screen, const uint8_t* controls, size_t count) {
+    InputState& input = worldfuzz::Context()->input;
+    static const int kKeys[] = {
+        KeyUp, KeyDown, KeyLeft,   KeyRight,      KeyStart,      KeyA,          KeyB,
+        KeyC,  KeyApp4, KeyDigit0, KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 7, KeyDigit0 + 8};
+    for (int frame = 0; frame < 120; ++frame) {
+        const uint8_t c = count > 0 ? controls[static_cast<size_t>(frame) % count]
+                                    : static_cast<uint8_t>(frame * 37);
+        const int key = kKeys[c % 14];
+        if ((c & 0x80) != 0) {
+            input.held[key] = 1;
+        } else {
+            input.held[key] = 0;
+            input.released[key] = 1;
+        }
+        if ((c & 0x60) == 0x60) {
+            input.stylusDown = 1;
+            input.stylusDownPos = Point(c % 240, (c * 7) % 320);
+        } else if ((c & 0x60) == 0x40) {
+            input.stylusMoved = 1;
+            input.stylusMovePos = Point((c * 3) % 240, (c * 5) % 320);
+        } else if ((c & 0x70) == 0x20) {
+            input.stylusUp = 1;
+        }
+        screen.Update((c & 0x18) == 0x18 ? 0.1f : 1.0f / 60.0f, 0);
+        screen.Render();
+        screen.SetNextState("");
+    }
+    input.ClearFlags();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // No Log folder there: nothing is written anywhere.
+    platform::headless::SetModuleFileName("/nonexistent-zarnoth-fuzz/zarnoth");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    GameplayState& screen = Screen();
+    NewGame(screen);
+    const Fields before = FieldsOf(screen);
+
+    MemoryInStream in(data, size);
+    if (!screen.LoadGame(in)) {
+        if (!Same(FieldsOf(screen), before)) {
+            std::abort();
+        }
+        return 0;
+    }
+    const std::vector<uint8_t> first = Save(screen);
+    NewGame(screen);
+    MemoryInStream back(first.data(), first.size());
+    if (!screen.LoadGame(back) || Save(screen) != first) {
+        std::abort();
+    }
+    Play(screen, data, size < 64 ? size : 64);
+    Save(screen);
+    return 0;
+}
