@@ -199,13 +199,16 @@ private:
     std::unique_ptr<Program> program;
 };
 
+// The one game (one program may run at a time), shut down by main before
+// the headless machine's own statics go.
+BusyGame theGame;
+int bootedWith = -1;
+
 BusyGame& Game(int enemies) {
-    static BusyGame game;
-    static int booted = -1;
-    if (booted != enemies) {
-        booted = game.Boot(enemies) ? enemies : -1;
+    if (bootedWith != enemies) {
+        bootedWith = theGame.Boot(enemies) ? enemies : -1;
     }
-    return game;
+    return theGame;
 }
 
 void ReportObjects(benchmark::State& state, int64_t objects, int64_t frames) {
@@ -263,4 +266,13 @@ BENCHMARK(BM_GameplayRender)->Arg(0)->Arg(16)->Arg(64);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theGame.Shut();
+    return 0;
+}

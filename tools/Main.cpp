@@ -1,6 +1,7 @@
 // zdc, the data compiler: builds the game's Data folder from assets/, prints
 // compiled files back as text, compiles such text, and takes screenshots.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "Build.h"
 #include "Manifest.h"
+#include "PlayShots.h"
 #include "Preview.h"
 #include "Shots.h"
 #include "StageText.h"
@@ -21,10 +23,12 @@ int Usage() {
         stderr,
         "usage:\n"
         "  zdc build ASSETS_DIR DATA_DIR [--stamp FILE] [--preview DIR] [--font TTF] [--bold TTF]\n"
-        "  zdc dump FILE.gan                 print a collection as manifest text\n"
-        "  zdc compile TEXT OUT.gan          compile dumped (raw) manifest text\n"
+        "  zdc dump FILE.gan|FILE.stg        print a collection or stage file as text\n"
+        "  zdc compile TEXT OUT.gan|OUT.stg  compile dumped text (or stage text)\n"
         "  zdc shots SCRIPT DATA_DIR OUT_DIR run the game headless, save frames\n"
-        "  zdc preview DATA_DIR OUT_DIR      draw the front end's screens into PNGs\n");
+        "  zdc preview DATA_DIR OUT_DIR      draw the front end's screens into PNGs\n"
+        "  zdc play DATA_DIR [--out DIR] [--stage N] [--stages N] [--every S]\n"
+        "           [--mortal] [--weapons]   fly stages with a simple pilot, report\n");
     return 2;
 }
 
@@ -114,6 +118,36 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!out) {
             std::fprintf(stderr, "zdc: cannot write %s\n", args[2].c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (cmd == "play" && args.size() >= 2) {
+        PlayOptions o;
+        o.dataDir = args[1];
+        for (size_t i = 2; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            const bool more = i + 1 < args.size();
+            if (a == "--out" && more)
+                o.outDir = args[++i];
+            else if (a == "--stage" && more)
+                o.stage = std::atoi(args[++i].c_str());
+            else if (a == "--stages" && more)
+                o.stages = std::atoi(args[++i].c_str());
+            else if (a == "--every" && more)
+                o.shotEvery = float(std::atof(args[++i].c_str()));
+            else if (a == "--mortal")
+                o.immortal = false;
+            else if (a == "--weapons")
+                o.weapons = true;
+            else
+                return Usage();
+        }
+        std::string report;
+        bool played = RunPlay(o, &report, &error);
+        std::fwrite(report.data(), 1, report.size(), stdout);
+        if (!played) {
+            std::fprintf(stderr, "zdc: %s\n", error.c_str());
             return 1;
         }
         return 0;

@@ -609,6 +609,8 @@ private:
         if (!Presence(&stage.present)) {
             return false;
         }
+        // No boss until one is named.
+        stage.bossIndex = -1;
         StageState state;
         state.stage = &stage;
         if (!StageStatements(&state, 0)) {
@@ -783,13 +785,14 @@ private:
                 s->labels[label] = index;
             } else if (IsWord("follows")) {
                 Take();
+                const Token at = Peek();
                 std::string label;
                 if (!Name(&label)) {
                     return false;
                 }
                 auto it = s->labels.find(label);
                 if (it == s->labels.end()) {
-                    return Fail("no enemy is labelled " + label + " before this one");
+                    return FailAt(at, "no enemy is labelled " + label + " before this one");
                 }
                 leader = it->second;
             } else if (IsWord("leader")) {
@@ -839,6 +842,13 @@ private:
         std::map<std::string, std::vector<Token>> saved;
         std::vector<std::pair<std::string, std::vector<Token>>> bound;
         for (const std::string& p : f.params) {
+            // The values stand on the formation's line.
+            const Token& raw = RawPeek();
+            if (raw.type == Token::Type::EndOfFile || raw.line != kw.line ||
+                raw.expanded != kw.expanded) {
+                return FailAt(kw, "formation " + kw.text + " needs " +
+                                      std::to_string(f.params.size()) + " values");
+            }
             Token arg = Next();
             if (arg.type == Token::Type::EndOfFile || arg.type == Token::Type::Punct) {
                 return FailAt(kw, "formation " + kw.text + " needs " +

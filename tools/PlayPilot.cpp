@@ -1,0 +1,89 @@
+// The pilot of zdc play and of the stage tests.
+#include "PlayPilot.h"
+
+#include <cmath>
+
+namespace {
+
+float CentreX(const GameObject& o) {
+    return o.x + o.width * kUnitsPerPixelX * 0.5f;
+}
+float CentreY(const GameObject& o) {
+    return o.y + o.height * kUnitsPerPixelY * 0.5f;
+}
+
+}  // namespace
+
+void SteerPilot(World& w, bool immortal) {
+    Ship& p = w.player;
+    p.firing = 1;
+    if (immortal) {
+        p.hitPoints = 100;
+        w.lives = 3;
+    }
+    if (w.phase != kPhasePlay && w.phase != kPhaseStageClear) {
+        return;
+    }
+    if (p.animationState == kShipEntering || p.dying) {
+        return;
+    }
+    p.up = p.down = p.left = p.right = 0;
+    const float px = CentreX(p), py = CentreY(p);
+    float dodge = 0.0f;
+    for (int j = 0; j < w.EnemyCount(); ++j) {
+        const EnemyShip& e = w.Enemies()[j];
+        for (int b = 0; b < e.BulletCount(); ++b) {
+            const Bullet& s = e.BulletAt(b);
+            if (!s.active) {
+                continue;
+            }
+            float dy = py - CentreY(s), dx = CentreX(s) - px;
+            if (dy > -0.03f && dy < 0.28f && std::fabs(dx) < 0.075f) {
+                dodge += (dx > 0 ? -1.0f : 1.0f) * (0.3f - dy);
+            }
+        }
+    }
+    float tx = px, ty = 0.8f;
+    if (dodge != 0.0f) {
+        tx = px + (dodge > 0 ? 0.1f : -0.1f);
+        if (tx < 0.06f || tx > 0.94f) {
+            tx = px - (dodge > 0 ? 0.1f : -0.1f);
+        }
+    } else {
+        const Item* item = nullptr;
+        for (const Item& it : w.items) {
+            if (it.active && (!item || it.y > item->y)) {
+                item = &it;
+            }
+        }
+        if (item) {
+            tx = CentreX(*item);
+            ty = std::fmin(0.85f, std::fmax(0.45f, CentreY(*item)));
+        } else {
+            const EnemyShip* best = nullptr;
+            for (int j = 0; j < w.EnemyCount(); ++j) {
+                const EnemyShip& e = w.Enemies()[j];
+                if (!e.active || e.dying || e.y < -0.1f || e.y > p.y) {
+                    continue;
+                }
+                if (!best || e.y > best->y) {
+                    best = &e;
+                }
+            }
+            if (best) {
+                tx = CentreX(*best);
+            }
+        }
+    }
+    if (tx < px - 0.01f) {
+        p.left = 1;
+    } else if (tx > px + 0.01f) {
+        p.right = 1;
+    }
+    if (ty < py - 0.02f) {
+        p.up = 1;
+    } else if (ty > py + 0.02f) {
+        p.down = 1;
+    }
+}
+
