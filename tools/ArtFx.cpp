@@ -335,13 +335,14 @@ Image Capsule(const FxParams& p) {
     h.width = 16;
     h.height = 16;
     int body = h.AddMaterial(Metal(colour));
-    int band = h.AddMaterial(Metal(MixRgb(colour, 0x0C1430, 0.55f)));
+    int cap = h.AddMaterial(Metal(0x9AA4B8));
     if (pill) {
         h.Poly(body, {{-4, 3}, {4, 3}, {7, 5.5f}, {7, 10.5f}, {4, 13}, {-4, 13}, {-7, 10.5f},
                       {-7, 5.5f}},
                0, 3.0f, 3.0f);
-        h.Line(band, {{-6.5f, 8}, {-5.5f, 8}}, 2.4f, 2.5f);
-        h.Line(band, {{5.5f, 8}, {6.5f, 8}}, 2.4f, 2.5f);
+        // Steel caps at both ends.
+        h.Poly(cap, {{-7, 5.5f}, {-5, 4}, {-5, 12}, {-7, 10.5f}}, 0.5f, 1.5f, 1.5f);
+        h.Poly(cap, {{7, 5.5f}, {5, 4}, {5, 12}, {7, 10.5f}}, 0.5f, 1.5f, 1.5f);
     } else {
         h.Oval(body, 0, 8, 6.9f, 6.9f, 0, 4.0f);
     }
@@ -361,7 +362,7 @@ Image Capsule(const FxParams& p) {
                 }
             }
         }
-        uint32_t edge = ScaleRgb(colour, 0.22f);
+        uint32_t edge = ScaleRgb(colour, 0.35f);
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
                 if (AlphaOf(mark.At(x, y)) || !AlphaOf(img.At(x, y))) {
