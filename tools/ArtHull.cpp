@@ -111,7 +111,8 @@ uint32_t RampColour(const HullMaterial& m, float level) {
     level = std::clamp(level, 0.0f, 1.3f);
     for (int i = 0; i < 4; ++i) {
         if (level <= stops[i + 1]) {
-            return MixRgb(colours[i], colours[i + 1], (level - stops[i]) / (stops[i + 1] - stops[i]));
+            return MixRgb(colours[i], colours[i + 1],
+                          (level - stops[i]) / (stops[i + 1] - stops[i]));
         }
     }
     return m.highlight;
@@ -246,10 +247,12 @@ Image RenderHull(const Hull& hull, const HullPose& pose) {
                         level = 0.55f + 0.75f * t;
                     } else {
                         const float e = 0.35f;
-                        float gx = (PartHeight(part, {p.x + e, p.y}) -
-                                    PartHeight(part, {p.x - e, p.y})) / (2 * e);
-                        float gy = (PartHeight(part, {p.x, p.y + e}) -
-                                    PartHeight(part, {p.x, p.y - e})) / (2 * e);
+                        float gx =
+                            (PartHeight(part, {p.x + e, p.y}) - PartHeight(part, {p.x - e, p.y})) /
+                            (2 * e);
+                        float gy =
+                            (PartHeight(part, {p.x, p.y + e}) - PartHeight(part, {p.x, p.y - e})) /
+                            (2 * e);
                         float nx = -gx, ny = -gy, nz = 1.0f;
                         float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
                         nx /= nl, ny /= nl, nz /= nl;
@@ -262,7 +265,8 @@ Image RenderHull(const Hull& hull, const HullPose& pose) {
                         HullPoint q{p.x - 1.3f, p.y - 1.7f};
                         for (size_t k = size_t(top) + 1; k < hull.parts.size(); ++k) {
                             const HullPart& above = hull.parts[k];
-                            if (above.cut || above.z + above.relief <= part.z + part.relief * 0.5f) {
+                            if (above.cut ||
+                                above.z + above.relief <= part.z + part.relief * 0.5f) {
                                 continue;
                             }
                             if (hull.materials[size_t(above.material)].emissive) {
@@ -324,8 +328,9 @@ Image RenderHull(const Hull& hull, const HullPose& pose) {
                 }
             }
             if (edge) {
-                out.At(px, py) = Opaque(pose.flash > 0 ? MixRgb(hull.outline, 0xFFFFFF, pose.flash * 0.5f)
-                                                        : hull.outline);
+                out.At(px, py) =
+                    Opaque(pose.flash > 0 ? MixRgb(hull.outline, 0xFFFFFF, pose.flash * 0.5f)
+                                          : hull.outline);
             }
         }
     }

@@ -32,8 +32,16 @@ void Player(Hull& h) {
     // Accent stripe along each wing.
     h.Line(trim, {{5, 15.5f}, {12.5f, 20.5f}}, 0.55f, 1.6f, true);
     // Fuselage.
-    h.Poly(body, {{0, 1}, {2.6f, 5}, {4.2f, 12}, {5.4f, 19}, {4.6f, 25}, {-4.6f, 25}, {-5.4f, 19},
-                  {-4.2f, 12}, {-2.6f, 5}},
+    h.Poly(body,
+           {{0, 1},
+            {2.6f, 5},
+            {4.2f, 12},
+            {5.4f, 19},
+            {4.6f, 25},
+            {-4.6f, 25},
+            {-5.4f, 19},
+            {-4.2f, 12},
+            {-2.6f, 5}},
            1.0f, 3.0f, 2.6f);
     // Intakes beside the cockpit.
     h.Oval(dark, 4.4f, 17, 1.5f, 3.6f, 2.2f, 1.0f, true, true);
@@ -54,8 +62,15 @@ void DartIn(Hull& h, uint32_t body, uint32_t trim, uint32_t lens) {
     int hull = h.AddMaterial(Metal(body));
     int dark = h.AddMaterial(Metal(trim));
     int eye = h.AddMaterial(Glow(0xFFF0A0, lens));
-    h.Poly(hull, {{0, 18.5f}, {8.5f, 3}, {8.5f, 1.5f}, {4, 4}, {0, 1.5f}, {-4, 4}, {-8.5f, 1.5f},
-                  {-8.5f, 3}},
+    h.Poly(hull,
+           {{0, 18.5f},
+            {8.5f, 3},
+            {8.5f, 1.5f},
+            {4, 4},
+            {0, 1.5f},
+            {-4, 4},
+            {-8.5f, 1.5f},
+            {-8.5f, 3}},
            0, 2.5f, 2.0f);
     h.Poly(dark, {{0, 14}, {3, 6}, {0, 4.5f}, {-3, 6}}, 1.5f, 1.5f, 1.2f);
     h.Oval(eye, 0, 8.5f, 1.5f, 2.0f, 3, 1);
@@ -105,7 +120,6 @@ void Beetle(Hull& h) {
     h.Oval(eye, 2.6f, 17.8f, 1.3f, 1.3f, 3.0f, 0.5f, true, true);
 }
 
-
 // Lancer: a long bronze needle that dives at the player.
 void Lancer(Hull& h) {
     h.width = 16;
@@ -114,8 +128,9 @@ void Lancer(Hull& h) {
     int dark = h.AddMaterial(Metal(0x4A2A14));
     int eye = h.AddMaterial(Glow(0xFFFFFF, 0x40FF90));
     h.Poly(dark, {{1.5f, 4}, {6.5f, 1.5f}, {6.5f, 6}, {2, 10}}, 0, 1.2f, 1.0f, true);
-    h.Poly(hull, {{0, 26.5f}, {2.6f, 18}, {3.2f, 6}, {2, 1.5f}, {-2, 1.5f}, {-3.2f, 6}, {-2.6f, 18}},
-           1, 2.2f, 2.2f);
+    h.Poly(hull,
+           {{0, 26.5f}, {2.6f, 18}, {3.2f, 6}, {2, 1.5f}, {-2, 1.5f}, {-3.2f, 6}, {-2.6f, 18}}, 1,
+           2.2f, 2.2f);
     h.Poly(hull, {{2.5f, 12}, {6.5f, 17}, {6.5f, 19}, {2.4f, 17}}, 0.5f, 1.2f, 1.0f, true);
     h.Line(dark, {{0, 6}, {0, 20}}, 0.6f, 3.0f);
     h.Oval(eye, 0, 21.5f, 1.0f, 1.6f, 3.2f, 0.5f);
@@ -146,8 +161,19 @@ void Manta(Hull& h) {
     int dark = h.AddMaterial(Metal(0x3A1428));
     int trim = h.AddMaterial(Metal(0xE8A0C0));
     int eye = h.AddMaterial(Glow(0xFFF6C0, 0xFFA020));
-    h.Poly(hull, {{0, 2}, {7, 4}, {17.5f, 12}, {17.5f, 15}, {12, 14}, {6, 17}, {0, 20.5f},
-                  {-6, 17}, {-12, 14}, {-17.5f, 15}, {-17.5f, 12}, {-7, 4}},
+    h.Poly(hull,
+           {{0, 2},
+            {7, 4},
+            {17.5f, 12},
+            {17.5f, 15},
+            {12, 14},
+            {6, 17},
+            {0, 20.5f},
+            {-6, 17},
+            {-12, 14},
+            {-17.5f, 15},
+            {-17.5f, 12},
+            {-7, 4}},
            0, 3.0f, 2.2f);
     h.Poly(dark, {{0, 5}, {5, 8}, {4, 16}, {0, 18}, {-4, 16}, {-5, 8}}, 1.5f, 2.0f, 1.8f);
     h.Line(trim, {{7, 8}, {15.5f, 13}}, 0.55f, 2.0f, true);
@@ -222,8 +248,8 @@ void Pod(Hull& h) {
     int steel = h.AddMaterial(Metal(0x7A8298));
     int dark = h.AddMaterial(Metal(0x262C3A));
     int glow = h.AddMaterial(Glow(0xFFE0E0, 0xFF3040));
-    h.Poly(dark, {{0, 1.5f}, {7.5f, 6}, {7.5f, 12}, {0, 16.5f}, {-7.5f, 12}, {-7.5f, 6}}, 0,
-           1.5f, 1.2f);
+    h.Poly(dark, {{0, 1.5f}, {7.5f, 6}, {7.5f, 12}, {0, 16.5f}, {-7.5f, 12}, {-7.5f, 6}}, 0, 1.5f,
+           1.2f);
     h.Poly(steel, {{0, 3}, {6, 6.5f}, {6, 11.5f}, {0, 15}, {-6, 11.5f}, {-6, 6.5f}}, 1.0f, 2.5f,
            2.5f);
     h.Oval(glow, 0, 9, 2.0f, 2.0f, 3.5f, 0.8f);
@@ -246,8 +272,8 @@ void Carrier(Hull& h, uint32_t pod) {
     h.Line(stripe, {{-8.5f, 21}, {8.5f, 21}}, 0.8f, 3.4f);
     h.Oval(dark, 0, 13.5f, 7, 6.8f, 3.0f, 1.0f);
     h.Oval(glass, 0, 13.5f, 6, 5.8f, 3.5f, 3.0f);
-    h.Poly(core, {{-2.5f, 11.5f}, {2.5f, 11.5f}, {4, 13.5f}, {2.5f, 15.5f}, {-2.5f, 15.5f},
-                  {-4, 13.5f}},
+    h.Poly(core,
+           {{-2.5f, 11.5f}, {2.5f, 11.5f}, {4, 13.5f}, {2.5f, 15.5f}, {-2.5f, 15.5f}, {-4, 13.5f}},
            5.0f, 1.5f, 1.0f);
 }
 
@@ -285,8 +311,8 @@ void Gunship(Hull& h) {
     h.Poly(steel, {{9, 8}, {23, 15}, {23, 23}, {20, 24.5f}, {10, 21}}, 0.8f, 2.0f, 1.5f, true);
     h.Line(red, {{12, 11}, {22.5f, 16}}, 0.9f, 2.5f, true);
     // Hull.
-    h.Poly(steel, {{0, 2}, {10, 4}, {13, 12}, {13, 30}, {8, 37.5f}, {0, 38.5f}}, 1.0f, 3.5f,
-           3.5f, true);
+    h.Poly(steel, {{0, 2}, {10, 4}, {13, 12}, {13, 30}, {8, 37.5f}, {0, 38.5f}}, 1.0f, 3.5f, 3.5f,
+           true);
     h.Line(red, {{-11, 9}, {11, 9}}, 1.0f, 4.4f);
     h.Line(dark, {{-12, 27}, {12, 27}}, 0.6f, 4.4f);
     h.Line(dark, {{0, 4}, {0, 36}}, 0.6f, 4.8f);
@@ -459,9 +485,10 @@ void Eye(Hull& h) {
         float ca = std::cos(a), sa = std::sin(a);
         float r0 = 30, r1 = 47;
         float px = -sa * 5, py = ca * 5;
-        h.Poly(spine, {{cx + ca * r0 + px, cy + sa * r0 * 0.9f + py},
-                       {cx + ca * r1, cy + sa * r1 * 0.9f},
-                       {cx + ca * r0 - px, cy + sa * r0 * 0.9f - py}},
+        h.Poly(spine,
+               {{cx + ca * r0 + px, cy + sa * r0 * 0.9f + py},
+                {cx + ca * r1, cy + sa * r1 * 0.9f},
+                {cx + ca * r0 - px, cy + sa * r0 * 0.9f - py}},
                0, 2.0f, 2.0f);
     }
     h.Oval(dark, cx, cy, 37, 34, 1.0f, 2.0f);
@@ -494,16 +521,28 @@ void Hydra(Hull& h) {
     auto head = [&](float x, float y, bool mirror) {
         h.Line(dark, {{x - 4, y - 5}, {x - 8, y - 12}}, 1.5f, 5.0f, mirror);
         h.Line(dark, {{x + 4, y - 5}, {x + 8, y - 12}}, 1.5f, 5.0f, mirror);
-        h.Poly(dark, {{x - 7, y - 8}, {x + 7, y - 8}, {x + 8, y + 1}, {x + 4, y + 11},
-                      {x, y + 13}, {x - 4, y + 11}, {x - 8, y + 1}},
+        h.Poly(dark,
+               {{x - 7, y - 8},
+                {x + 7, y - 8},
+                {x + 8, y + 1},
+                {x + 4, y + 11},
+                {x, y + 13},
+                {x - 4, y + 11},
+                {x - 8, y + 1}},
                5.0f, 1.0f, 1.0f, mirror);
-        h.Poly(scale, {{x - 6, y - 7}, {x + 6, y - 7}, {x + 7, y + 1}, {x + 3.5f, y + 10},
-                       {x, y + 11.5f}, {x - 3.5f, y + 10}, {x - 7, y + 1}},
+        h.Poly(scale,
+               {{x - 6, y - 7},
+                {x + 6, y - 7},
+                {x + 7, y + 1},
+                {x + 3.5f, y + 10},
+                {x, y + 11.5f},
+                {x - 3.5f, y + 10},
+                {x - 7, y + 1}},
                6.0f, 4.0f, 4.0f, mirror);
-        h.Poly(fang, {{x - 3.5f, y + 8}, {x - 2.5f, y + 14}, {x - 1.5f, y + 9}}, 10.0f, 1.0f,
-               1.0f, mirror);
-        h.Poly(fang, {{x + 3.5f, y + 8}, {x + 2.5f, y + 14}, {x + 1.5f, y + 9}}, 10.0f, 1.0f,
-               1.0f, mirror);
+        h.Poly(fang, {{x - 3.5f, y + 8}, {x - 2.5f, y + 14}, {x - 1.5f, y + 9}}, 10.0f, 1.0f, 1.0f,
+               mirror);
+        h.Poly(fang, {{x + 3.5f, y + 8}, {x + 2.5f, y + 14}, {x + 1.5f, y + 9}}, 10.0f, 1.0f, 1.0f,
+               mirror);
         h.Oval(eye, x - 3.2f, y - 1, 1.5f, 2.2f, 10.0f, 0.6f, true, mirror);
         h.Oval(eye, x + 3.2f, y - 1, 1.5f, 2.2f, 10.0f, 0.6f, true, mirror);
     };
@@ -517,7 +556,8 @@ void Hydra(Hull& h) {
     h.Oval(dark, 0, 24, 24, 20, 3.0f, 2.0f);
     h.Oval(bronze, 0, 23, 22, 18, 4.0f, 8.0f);
     for (int k = 0; k < 3; ++k) {
-        h.Line(dark, {{-16.0f + k * 2, 16.0f + k * 8}, {16.0f - k * 2, 16.0f + k * 8}}, 0.8f, 11.5f);
+        h.Line(dark, {{-16.0f + k * 2, 16.0f + k * 8}, {16.0f - k * 2, 16.0f + k * 8}}, 0.8f,
+               11.5f);
     }
     h.Oval(eng, 10, 5.5f, 3.0f, 2.0f, 6.0f, 0.5f, true, true);
 }

@@ -8,13 +8,13 @@
 #include <set>
 #include <vector>
 
+#include "PlayPilot.h"
 #include "app/GameContext.h"
 #include "app/Program.h"
 #include "game/GameplayState.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 #include "util/System.h"
-#include "PlayPilot.h"
 
 namespace fs = std::filesystem;
 
@@ -108,7 +108,8 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
             ok = false;
         }
         GameplayState* play =
-            ok ? dynamic_cast<GameplayState*>(program.Context()->FindState("STD_GAMEPLAY")) : nullptr;
+            ok ? dynamic_cast<GameplayState*>(program.Context()->FindState("STD_GAMEPLAY"))
+               : nullptr;
         if (ok && !play) {
             *error = "no gameplay screen";
             ok = false;
@@ -213,7 +214,8 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                     }
                     if (e.dying && !watch.fallenCheckpoints.count(c)) {
                         watch.fallenCheckpoints.insert(c);
-                        out += "  checkpoint " + std::to_string(c) + " down at " + Seconds(t) + "\n";
+                        out +=
+                            "  checkpoint " + std::to_string(c) + " down at " + Seconds(t) + "\n";
                     }
                 }
                 const int bossIndex = st->bossIndex;
