@@ -43,16 +43,7 @@ bool HighScoreScreen::Enter() {
     RenderOutlinedText(&textSurface, game.font, game.fontBlack, text);
     background = FrontAnimation(game, 45);
 
-    MenuLook look;
-    look.background = FrontAnimation(game, 46);
-    look.openingNormal = FrontAnimation(game, 47);
-    look.openingSelected = FrontAnimation(game, 48);
-    look.openNormal = FrontAnimation(game, 49);
-    look.openSelected = FrontAnimation(game, 50);
-    look.closingNormal = FrontAnimation(game, 51);
-    look.closingSelected = FrontAnimation(game, 52);
-    look.cursor = FrontAnimation(game, 53);
-    menu.Setup(ItemBack, look, Vec2(30.0f, 500.0f), 0, AlignLeft | AlignTop);
+    menu.Setup(ItemBack, FrontMenuLook(game, 46), Vec2(30.0f, 500.0f), 0, AlignLeft | AlignTop);
     menu.Open();
     return true;
 }

@@ -28,17 +28,8 @@ bool TextScreen::Enter() {
     RenderOutlinedText(&textSurface, game.font, game.fontBlack, text);
     background = FrontAnimation(game, style.backgroundAnimation);
 
-    const int first = style.firstMenuAnimation;
-    MenuLook look;
-    look.background = FrontAnimation(game, first);
-    look.openingNormal = FrontAnimation(game, first + 1);
-    look.openingSelected = FrontAnimation(game, first + 2);
-    look.openNormal = FrontAnimation(game, first + 3);
-    look.openSelected = FrontAnimation(game, first + 4);
-    look.closingNormal = FrontAnimation(game, first + 5);
-    look.closingSelected = FrontAnimation(game, first + 6);
-    look.cursor = FrontAnimation(game, first + 7);
-    menu.Setup(ItemBack, look, Vec2(30.0f, 500.0f), 0, AlignLeft | AlignTop);
+    menu.Setup(ItemBack, FrontMenuLook(game, style.firstMenuAnimation), Vec2(30.0f, 500.0f), 0,
+               AlignLeft | AlignTop);
     menu.Open();
     return true;
 }
