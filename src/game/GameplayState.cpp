@@ -62,6 +62,7 @@ bool GameplayState::Enter() {
         world.pickupSound = nullptr;
     }
     numeric = game.sprites.GetObject("NUMERIC");
+    backgrounds = game.sprites.GetObject("BG");
     StartGame(game.stage == 0);
     return true;
 }
@@ -116,7 +117,6 @@ void GameplayState::ResumeSavedGame() {
 }
 
 const SpriteAnimation* GameplayState::StageBackground() const {
-    const SpriteObj* backgrounds = Game().sprites.GetObject("BG");
     const StageData* stage = world.GetStage(world.stageNumber);
     if (backgrounds == nullptr || stage == nullptr) {
         return nullptr;

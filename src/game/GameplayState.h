@@ -107,5 +107,8 @@ private:
     // "NUMERIC" animation per digit, 14 pixels apart.
     void DrawNumber(int32_t value, int minDigits, int x, int y);
 
-    const SpriteObj* numeric = nullptr;  // the "NUMERIC" entry; may be null
+    // Looked up by name once per game: the "NUMERIC" and "BG" entries; may
+    // be null.
+    const SpriteObj* numeric = nullptr;
+    const SpriteObj* backgrounds = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "game/Item.h"
 #include "game/Ship.h"
 #include "game/StageData.h"
+#include "sprite/SpriteAnimation.h"
 
 class GameContext;
 class InStream;
@@ -152,6 +153,8 @@ private:
     void StepSchedule(StageData& stage);
     void RespawnPlayer();
     void PlayerBullets(float dt);
+    // Enemy j's hit area for its current animation and clock.
+    void RefreshHitArea(int j);
     void PlayerContact();
     void ItemPass(float dt);
     void EnemyBullets(EnemyShip& enemy, float dt);
@@ -160,4 +163,8 @@ private:
     // template is marked entered and inactive, so it is never released.
     void BuildEnemy(const StageData& stage, int j, EnemyShip* enemy) const;
     void PlaySound(SoundPlayer* sound, bool unlessPlaying);
+
+    // Scratch of the player's bullet pass: one entry per enemy, kept so that
+    // it is allocated only when a stage has more enemies than any before.
+    std::vector<HitArea> hitAreas;
 };
