@@ -1,92 +1,57 @@
 // Shared by the world fuzz targets: a small sprite collection in a game
-// context (written to a scratch folder once), stage data with one template
-// per movement pattern, and a driver that plays frames with varied input.
+// context (its bitmap written to a scratch folder for the load only), stage
+// data with one template per movement pattern, and a driver that plays
+// frames with varied input.
 #pragma once
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "../tests/support/FixtureSprites.h"
+#include "FuzzScratch.h"
 #include "app/GameContext.h"
 #include "game/StageFormat.h"
 #include "game/World.h"
-#include "gfx/BmpWriter.h"
 #include "sprite/CollectionFormat.h"
-#include "util/Stream.h"
 
 namespace worldfuzz {
 
+// Every picture is cut from the top left of one white bitmap.
 inline LayerDesc Solid(const char* name, int w, int h, float px = 0.0f, float py = 0.0f,
                        float lasts = 0.0f) {
-    LayerDesc layer;
-    layer.name = name;
-    PictureDesc picture;
-    picture.bitmap = "F.bmp";
-    picture.subRectFlag = 1;
-    picture.right = w - 1;
-    picture.bottom = h - 1;
-    layer.pictures.push_back(picture);
-    layer.pictureTimes.push_back(0.0f);
-    if (lasts > 0.0f) {
-        layer.pictures.push_back(picture);
-        layer.pictureTimes.push_back(lasts);
-    }
-    PositionDesc position;
-    position.x = px;
-    position.y = py;
-    layer.positions.push_back(position);
-    layer.positionTimes.push_back(0.0f);
-    return layer;
-}
-
-inline AnimationDesc Animation(const std::string& name, std::vector<LayerDesc> layers) {
-    AnimationDesc animation;
-    animation.name = name.c_str();
-    animation.layers = std::move(layers);
-    return animation;
+    return CornerLayer(name, "F.bmp", w, h, px, py, lasts);
 }
 
 // Entries 0 (player, 32 x 32), 1 and 15 (enemies with two guns), 23
 // (bullets and explosions), 27 (items); the rest empty.
 inline CollectionDesc Collection() {
-    CollectionDesc desc;
-    desc.objects.resize(28);
-    for (ObjectDesc& object : desc.objects) {
-        object.present = 0;
-    }
+    CollectionDesc desc = EmptyCollection(28);
     ObjectDesc& player = desc.objects[0];
-    player = ObjectDesc();
-    player.name = "Player";
+    player = MakeObject("Player");
     for (int k = 0; k <= 5; ++k) {
-        player.animations.push_back(Animation("P" + std::to_string(k),
-                                              {Solid("Body", 32, 32, 0, 0, k == 4 ? 0.3f : 0.0f)}));
+        player.animations.push_back(MakeAnimation(
+            "P" + std::to_string(k), {Solid("Body", 32, 32, 0, 0, k == 4 ? 0.3f : 0.0f)}));
     }
     for (int index : {1, 15}) {
         ObjectDesc& enemy = desc.objects[static_cast<size_t>(index)];
-        enemy = ObjectDesc();
-        enemy.name = index == 1 ? "Enemy" : "Carrier";
-        enemy.animations.push_back(Animation(
+        enemy = MakeObject(index == 1 ? "Enemy" : "Carrier");
+        enemy.animations.push_back(MakeAnimation(
             "Fly", {Solid("Body", 24, 20), Solid("G1", 2, 2, 3, 16), Solid("G2", 2, 2, 19, 16)}));
-        enemy.animations.push_back(Animation("Explode", {Solid("Body", 24, 20, 0, 0, 0.2f)}));
-        enemy.animations.push_back(Animation("Hit", {Solid("Body", 24, 20)}));
+        enemy.animations.push_back(MakeAnimation("Explode", {Solid("Body", 24, 20, 0, 0, 0.2f)}));
+        enemy.animations.push_back(MakeAnimation("Hit", {Solid("Body", 24, 20)}));
     }
     ObjectDesc& bullets = desc.objects[23];
-    bullets = ObjectDesc();
-    bullets.name = "Bullets";
+    bullets = MakeObject("Bullets");
     for (int k = 0; k <= 16; ++k) {
         const bool explosion = k == 9 || k == 10 || k == 16;
-        bullets.animations.push_back(Animation(
+        bullets.animations.push_back(MakeAnimation(
             "B" + std::to_string(k), {Solid("Shot", 4, 6, 0, 0, explosion ? 0.1f : 0.0f)}));
     }
     ObjectDesc& item = desc.objects[27];
-    item = ObjectDesc();
-    item.name = "Item";
+    item = MakeObject("Item");
     for (int k = 0; k <= 6; ++k) {
-        item.animations.push_back(Animation("I" + std::to_string(k), {Solid("Body", 8, 8)}));
+        item.animations.push_back(MakeAnimation("I" + std::to_string(k), {Solid("Body", 8, 8)}));
     }
     return desc;
 }
@@ -95,22 +60,8 @@ inline CollectionDesc Collection() {
 inline GameContext* Context() {
     static GameContext* context = [] {
         auto* built = new GameContext();
-        const std::string folder = "/tmp/zarnoth_worldfuzz_" + std::to_string(::getpid());
-        ::mkdir(folder.c_str(), 0700);
-        std::vector<uint16_t> white(64 * 64, 0xFFFF);
-        BmpImage image;
-        image.pixels = white.data();
-        image.width = 64;
-        image.height = 64;
-        image.pitch = 64;
-        {
-            FileOutStream out(String((folder + "/F.bmp").c_str()));
-            WriteBmp(out, image, BmpLayout::Plain);
-        }
         built->sprites.SetCache(&built->bitmaps);
-        built->sprites.Load(Collection(), String((folder + "/").c_str()));
-        std::remove((folder + "/F.bmp").c_str());
-        ::rmdir(folder.c_str());
+        LoadOnWhiteBitmap(built->sprites, Collection(), fuzzscratch::MakeFolder("world"), "F.bmp");
         return built;
     }();
     return context;

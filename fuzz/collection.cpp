@@ -3,7 +3,6 @@
 // and drawing, and a parsed description must write back to the bytes it
 // was read from.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzScratch.h"
 #include "gfx/BmpWriter.h"
 #include "gfx/Gf2D.h"
 #include "platform/headless/Headless.h"
@@ -24,15 +24,7 @@
 namespace {
 
 String folder;
-std::string nativeRoot;
 Gf2D* display = nullptr;
-
-void RemoveFolder() {
-    std::remove((nativeRoot + "/Data/a.bmp").c_str());
-    std::remove((nativeRoot + "/Data/b.bmp").c_str());
-    ::rmdir((nativeRoot + "/Data").c_str());
-    ::rmdir(nativeRoot.c_str());
-}
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -45,10 +37,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 // Two small bitmaps the seeds name ("Data\a.bmp" plain, "Data\b.bmp"
 // packed), in a scratch program folder without a Log folder.
 void MakeFolder() {
-    const std::string root = "/tmp/zarnoth_fuzz_collection_" + std::to_string(::getpid());
-    nativeRoot = root;
-    std::atexit(RemoveFolder);
-    ::mkdir(root.c_str(), 0700);
+    const std::string root = fuzzscratch::MakeFolder("collection").string();
     ::mkdir((root + "/Data").c_str(), 0700);
     std::vector<uint16_t> pixels(64);
     for (size_t i = 0; i < pixels.size(); ++i) {

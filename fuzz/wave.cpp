@@ -1,39 +1,20 @@
 // Fuzzes the wave loader with whole files, then plays what it accepts for
 // a few virtual milliseconds (looping or not, stopped, reloaded), so the
 // streaming refills run on whatever the file claims.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "sound/SoundPlayer.h"
 #include "util/String.h"
 
 namespace {
 
-std::filesystem::path& Folder() {
-    static std::filesystem::path folder;
-    return folder;
-}
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
-}
-
 // The scratch file every input is written to, one folder per process.
 const std::string& InputPath() {
-    static const std::string path = [] {
-        Folder() = std::filesystem::temp_directory_path() /
-                   ("zarnoth_fuzz_wave_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(Folder());
-        std::atexit(&RemoveFolder);
-        return (Folder() / "input.wav").string();
-    }();
+    static const std::string path = (fuzzscratch::MakeFolder("wave") / "input.wav").string();
     return path;
 }
 

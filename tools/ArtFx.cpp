@@ -52,13 +52,13 @@ uint32_t HeatColour(float heat, const std::string& style) {
         float at;
         uint32_t colour;
     };
-    static const Stop fire[] = {{0.0f, 0x2A2028}, {0.12f, 0x5A1A14}, {0.3f, 0xC83018},
+    static const Stop fire[] = {{0.0f, 0x2A2028},  {0.12f, 0x5A1A14}, {0.3f, 0xC83018},
                                 {0.48f, 0xFF7A20}, {0.66f, 0xFFC840}, {0.85f, 0xFFF6D8},
                                 {1.0f, 0xFFFFFF}};
-    static const Stop plasma[] = {{0.0f, 0x141438}, {0.12f, 0x2A1C70}, {0.3f, 0x5A38D0},
+    static const Stop plasma[] = {{0.0f, 0x141438},  {0.12f, 0x2A1C70}, {0.3f, 0x5A38D0},
                                   {0.48f, 0x3FA8FF}, {0.66f, 0x8CEBFF}, {0.85f, 0xE8FCFF},
                                   {1.0f, 0xFFFFFF}};
-    static const Stop toxic[] = {{0.0f, 0x142018}, {0.12f, 0x1A4A20}, {0.3f, 0x30A040},
+    static const Stop toxic[] = {{0.0f, 0x142018},  {0.12f, 0x1A4A20}, {0.3f, 0x30A040},
                                  {0.48f, 0x70E050}, {0.66f, 0xC8FF80}, {0.85f, 0xF4FFE0},
                                  {1.0f, 0xFFFFFF}};
     const Stop* stops = style == "plasma" ? plasma : style == "toxic" ? toxic : fire;
@@ -95,8 +95,8 @@ Image Blast(const FxParams& p) {
             if (r > edge) {
                 continue;
             }
-            float heat = (1.0f - r / edge) * 1.25f * (1.0f - 0.8f * std::pow(t, 1.2f)) +
-                         (n - 0.5f) * 0.45f;
+            float heat =
+                (1.0f - r / edge) * 1.25f * (1.0f - 0.8f * std::pow(t, 1.2f)) + (n - 0.5f) * 0.45f;
             if (t < 0.15f) {
                 heat += 0.6f * (1.0f - t / 0.15f);
             }
@@ -108,7 +108,8 @@ Image Blast(const FxParams& p) {
                 }
             }
             // Smoke breaks up in blobs, not single pixels.
-            float d = Fbm(x * (5.0f / size) + seed * 3.1f, y * (5.0f / size) + seed * 9.9f, seed + 7);
+            float d =
+                Fbm(x * (5.0f / size) + seed * 3.1f, y * (5.0f / size) + seed * 9.9f, seed + 7);
             if (t > 0.55f && d < (t - 0.55f) / 0.45f * 0.9f) {
                 continue;
             }
@@ -173,15 +174,16 @@ Image Flame(const FxParams& p) {
         if (v > 1) {
             break;
         }
-        float half = (w * 0.5f) * std::pow(1 - v, 0.55f) * (0.85f + 0.3f * Unit(frame, y, seed + 3));
+        float half =
+            (w * 0.5f) * std::pow(1 - v, 0.55f) * (0.85f + 0.3f * Unit(frame, y, seed + 3));
         for (int x = 0; x < w; ++x) {
             float u = std::fabs(x - c) / std::max(half, 0.3f);
             if (u > 1) {
                 continue;
             }
             float heat = (1 - v) * (1 - u * u);
-            uint32_t col = heat > 0.55f ? MixRgb(core, 0xFFFFFF, 0.5f)
-                           : heat > 0.3f ? core
+            uint32_t col = heat > 0.55f   ? MixRgb(core, 0xFFFFFF, 0.5f)
+                           : heat > 0.3f  ? core
                            : heat > 0.12f ? rim
                                           : ScaleRgb(rim, 0.6f);
             img.At(x, y) = Opaque(col);
@@ -271,8 +273,13 @@ Image Needle(int w, int hgt, uint32_t rim, uint32_t core) {
     h.height = hgt;
     h.outline = 0x1A0604;
     int glow = h.AddMaterial(Glow(core, rim));
-    h.Poly(glow, {{0, hgt - 1.2f}, {w * 0.5f - 1.0f, hgt * 0.45f}, {w * 0.5f - 1.3f, 2.0f},
-                  {0, 1.0f}, {-(w * 0.5f - 1.3f), 2.0f}, {-(w * 0.5f - 1.0f), hgt * 0.45f}},
+    h.Poly(glow,
+           {{0, hgt - 1.2f},
+            {w * 0.5f - 1.0f, hgt * 0.45f},
+            {w * 0.5f - 1.3f, 2.0f},
+            {0, 1.0f},
+            {-(w * 0.5f - 1.3f), 2.0f},
+            {-(w * 0.5f - 1.0f), hgt * 0.45f}},
            0, 2.0f, 1.0f);
     return RenderHull(h, {});
 }
@@ -288,7 +295,10 @@ Image Beam(int w, int h, int frame) {
             if (u > 0.8f + 0.2f * ripple) {
                 continue;
             }
-            uint32_t col = u < 0.25f ? 0xFFFFFF : u < 0.5f ? 0xE0C8FF : u < 0.75f ? 0xA070FF : 0x6030C0;
+            uint32_t col = u < 0.25f   ? 0xFFFFFF
+                           : u < 0.5f  ? 0xE0C8FF
+                           : u < 0.75f ? 0xA070FF
+                                       : 0x6030C0;
             img.At(x, y) = Opaque(col);
         }
     }
@@ -306,14 +316,71 @@ struct Sign {
 };
 
 constexpr Sign kSigns[] = {
-    {"S", 5, ".###." "#...#" "#...." ".###." "....#" "#...#" ".###."},
-    {"M", 5, "#...#" "##.##" "#.#.#" "#.#.#" "#...#" "#...#" "#...#"},
-    {"L", 5, "#...." "#...." "#...." "#...." "#...." "#...." "#####"},
-    {"E", 5, "#####" "#...." "#...." "####." "#...." "#...." "#####"},
-    {"B", 5, "####." "#...#" "#...#" "####." "#...#" "#...#" "####."},
-    {"cross", 7, "..###.." "..###.." "#######" "#######" "#######" "..###.." "..###.."},
-    {"ship", 7, "...#..." "..###.." "..###.." ".#####." "#######" "##.#.##" "#.....#"},
-    {"speed", 7, "...#..." "..###.." ".##.##." "##...##" "...#..." "..###.." ".##.##." "##...##"},
+    {"S", 5,
+     ".###."
+     "#...#"
+     "#...."
+     ".###."
+     "....#"
+     "#...#"
+     ".###."},
+    {"M", 5,
+     "#...#"
+     "##.##"
+     "#.#.#"
+     "#.#.#"
+     "#...#"
+     "#...#"
+     "#...#"},
+    {"L", 5,
+     "#...."
+     "#...."
+     "#...."
+     "#...."
+     "#...."
+     "#...."
+     "#####"},
+    {"E", 5,
+     "#####"
+     "#...."
+     "#...."
+     "####."
+     "#...."
+     "#...."
+     "#####"},
+    {"B", 5,
+     "####."
+     "#...#"
+     "#...#"
+     "####."
+     "#...#"
+     "#...#"
+     "####."},
+    {"cross", 7,
+     "..###.."
+     "..###.."
+     "#######"
+     "#######"
+     "#######"
+     "..###.."
+     "..###.."},
+    {"ship", 7,
+     "...#..."
+     "..###.."
+     "..###.."
+     ".#####."
+     "#######"
+     "##.#.##"
+     "#.....#"},
+    {"speed", 7,
+     "...#..."
+     "..###.."
+     ".##.##."
+     "##...##"
+     "...#..."
+     "..###.."
+     ".##.##."
+     "##...##"},
 };
 
 const Sign* FindSign(const std::string& name) {
@@ -335,13 +402,14 @@ Image Capsule(const FxParams& p) {
     h.width = 16;
     h.height = 16;
     int body = h.AddMaterial(Metal(colour));
-    int band = h.AddMaterial(Metal(MixRgb(colour, 0x0C1430, 0.55f)));
+    int cap = h.AddMaterial(Metal(0x9AA4B8));
     if (pill) {
-        h.Poly(body, {{-4, 3}, {4, 3}, {7, 5.5f}, {7, 10.5f}, {4, 13}, {-4, 13}, {-7, 10.5f},
-                      {-7, 5.5f}},
+        h.Poly(body,
+               {{-4, 3}, {4, 3}, {7, 5.5f}, {7, 10.5f}, {4, 13}, {-4, 13}, {-7, 10.5f}, {-7, 5.5f}},
                0, 3.0f, 3.0f);
-        h.Line(band, {{-6.5f, 8}, {-5.5f, 8}}, 2.4f, 2.5f);
-        h.Line(band, {{5.5f, 8}, {6.5f, 8}}, 2.4f, 2.5f);
+        // Steel caps at both ends.
+        h.Poly(cap, {{-7, 5.5f}, {-5, 4}, {-5, 12}, {-7, 10.5f}}, 0.5f, 1.5f, 1.5f);
+        h.Poly(cap, {{7, 5.5f}, {5, 4}, {5, 12}, {7, 10.5f}}, 0.5f, 1.5f, 1.5f);
     } else {
         h.Oval(body, 0, 8, 6.9f, 6.9f, 0, 4.0f);
     }
@@ -361,7 +429,7 @@ Image Capsule(const FxParams& p) {
                 }
             }
         }
-        uint32_t edge = ScaleRgb(colour, 0.22f);
+        uint32_t edge = ScaleRgb(colour, 0.35f);
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
                 if (AlphaOf(mark.At(x, y)) || !AlphaOf(img.At(x, y))) {

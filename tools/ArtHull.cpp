@@ -67,11 +67,37 @@ float PartHeight(const HullPart& part, HullPoint p) {
     return part.z + part.relief * std::sqrt(1.0f - (1.0f - t) * (1.0f - t));
 }
 
+// A part's bounding box, so that most points skip its distance.
+struct Box {
+    float x0, y0, x1, y1;
+    bool Holds(HullPoint p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+};
+
+Box BoxOf(const HullPart& part) {
+    if (part.shape == HullPart::Shape::Ellipse) {
+        return {part.centre.x - part.rx, part.centre.y - part.ry, part.centre.x + part.rx,
+                part.centre.y + part.ry};
+    }
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (HullPoint q : part.points) {
+        b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
+    }
+    if (part.shape == HullPart::Shape::Stroke) {
+        b = {b.x0 - part.rx, b.y0 - part.rx, b.x1 + part.rx, b.y1 + part.rx};
+    }
+    return b;
+}
+
+// Whether p lies in the part (on its edge counts).
+bool Covers(const HullPart& part, const Box& box, HullPoint p) {
+    return box.Holds(p) && SignedDistance(part, p) <= 0;
+}
+
 // The topmost solid part at p, or -1 (nothing, or cut away).
-int TopPart(const Hull& hull, HullPoint p) {
+int TopPart(const Hull& hull, const std::vector<Box>& boxes, HullPoint p) {
     for (int i = int(hull.parts.size()) - 1; i >= 0; --i) {
         const HullPart& part = hull.parts[size_t(i)];
-        if (SignedDistance(part, p) <= 0) {
+        if (Covers(part, boxes[size_t(i)], p)) {
             return part.cut ? -1 : i;
         }
     }
@@ -85,7 +111,8 @@ uint32_t RampColour(const HullMaterial& m, float level) {
     level = std::clamp(level, 0.0f, 1.3f);
     for (int i = 0; i < 4; ++i) {
         if (level <= stops[i + 1]) {
-            return MixRgb(colours[i], colours[i + 1], (level - stops[i]) / (stops[i + 1] - stops[i]));
+            return MixRgb(colours[i], colours[i + 1],
+                          (level - stops[i]) / (stops[i + 1] - stops[i]));
         }
     }
     return m.highlight;
@@ -188,6 +215,10 @@ Image RenderHull(const Hull& hull, const HullPose& pose) {
         return HullPoint{rx / (scale * squash * dip), h * 0.5f + ry / scale};
     };
 
+    std::vector<Box> boxes;
+    for (const HullPart& part : hull.parts) {
+        boxes.push_back(BoxOf(part));
+    }
     Image out(w, h, 0);
     std::vector<uint8_t> solid(size_t(w) * h, 0);
     const int nm = int(hull.materials.size());
@@ -202,7 +233,7 @@ Image RenderHull(const Hull& hull, const HullPose& pose) {
             for (int j = 0; j < kSamples; ++j) {
                 for (int i = 0; i < kSamples; ++i) {
                     HullPoint p = toDesign(px + (i + 0.5f) / kSamples, py + (j + 0.5f) / kSamples);
-                    int top = TopPart(hull, p);
+                    int top = TopPart(hull, boxes, p);
                     if (top < 0) {
                         continue;
                     }
@@ -216,28 +247,32 @@ Image RenderHull(const Hull& hull, const HullPose& pose) {
                         level = 0.55f + 0.75f * t;
                     } else {
                         const float e = 0.35f;
-                        float gx = (PartHeight(part, {p.x + e, p.y}) -
-                                    PartHeight(part, {p.x - e, p.y})) / (2 * e);
-                        float gy = (PartHeight(part, {p.x, p.y + e}) -
-                                    PartHeight(part, {p.x, p.y - e})) / (2 * e);
+                        float gx =
+                            (PartHeight(part, {p.x + e, p.y}) - PartHeight(part, {p.x - e, p.y})) /
+                            (2 * e);
+                        float gy =
+                            (PartHeight(part, {p.x, p.y + e}) - PartHeight(part, {p.x, p.y - e})) /
+                            (2 * e);
                         float nx = -gx, ny = -gy, nz = 1.0f;
                         float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
                         nx /= nl, ny /= nl, nz /= nl;
                         float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
                         level = 0.26f + 0.9f * diffuse;
                         float nh = std::max(0.0f, nx * hx + ny * hy + nz * hz);
-                        shine = m.shine * std::pow(nh, 28.0f);
+                        // Below 0.8 the highlight is nothing (0.8^28 < 0.002).
+                        shine = nh > 0.8f ? m.shine * std::pow(nh, 28.0f) : 0.0f;
                         // Raised parts cast a short shadow down and to the right.
                         HullPoint q{p.x - 1.3f, p.y - 1.7f};
                         for (size_t k = size_t(top) + 1; k < hull.parts.size(); ++k) {
                             const HullPart& above = hull.parts[k];
-                            if (above.cut || above.z + above.relief <= part.z + part.relief * 0.5f) {
+                            if (above.cut ||
+                                above.z + above.relief <= part.z + part.relief * 0.5f) {
                                 continue;
                             }
                             if (hull.materials[size_t(above.material)].emissive) {
                                 continue;
                             }
-                            if (SignedDistance(above, q) <= 0) {
+                            if (Covers(above, boxes[k], q)) {
                                 level *= 0.62f;
                                 break;
                             }
@@ -293,8 +328,9 @@ Image RenderHull(const Hull& hull, const HullPose& pose) {
                 }
             }
             if (edge) {
-                out.At(px, py) = Opaque(pose.flash > 0 ? MixRgb(hull.outline, 0xFFFFFF, pose.flash * 0.5f)
-                                                        : hull.outline);
+                out.At(px, py) =
+                    Opaque(pose.flash > 0 ? MixRgb(hull.outline, 0xFFFFFF, pose.flash * 0.5f)
+                                          : hull.outline);
             }
         }
     }

@@ -48,8 +48,8 @@ struct Hull {
         return int(materials.size()) - 1;
     }
     // A polygon; with mirror, a second copy reflected in the centre line.
-    HullPart& Poly(int material, std::vector<HullPoint> pts, float z, float bevel,
-                   float relief, bool mirror = false);
+    HullPart& Poly(int material, std::vector<HullPoint> pts, float z, float bevel, float relief,
+                   bool mirror = false);
     HullPart& Oval(int material, float cx, float cy, float rx, float ry, float z, float relief,
                    bool dome = true, bool mirror = false);
     HullPart& Line(int material, std::vector<HullPoint> pts, float halfWidth, float z,
@@ -60,20 +60,20 @@ struct Hull {
 
 // How a hull is drawn in one frame.
 struct HullPose {
-    float roll = 0;        // -1..1: banking left (negative) or right
-    float flash = 0;       // 0..1: mixed toward white (the hit flash)
-    float char_ = 0;       // 0..1: burnt toward dark red (wreck frames)
-    uint32_t tint = 0;     // when set, mixed in by tintAmount
+    float roll = 0;     // -1..1: banking left (negative) or right
+    float flash = 0;    // 0..1: mixed toward white (the hit flash)
+    float char_ = 0;    // 0..1: burnt toward dark red (wreck frames)
+    uint32_t tint = 0;  // when set, mixed in by tintAmount
     float tintAmount = 0;
-    float scale = 1;       // drawn size of the design
-    float angle = 0;       // degrees, clockwise, about the picture's centre
+    float scale = 1;  // drawn size of the design
+    float angle = 0;  // degrees, clockwise, about the picture's centre
 };
 
 Image RenderHull(const Hull& hull, const HullPose& pose);
 
 // A few ramps shared by the designs.
 namespace hullmat {
-HullMaterial Metal(uint32_t base);        // painted plating of the given hue
-HullMaterial Glass(uint32_t base);        // canopies and eyes: dark, very shiny
+HullMaterial Metal(uint32_t base);               // painted plating of the given hue
+HullMaterial Glass(uint32_t base);               // canopies and eyes: dark, very shiny
 HullMaterial Glow(uint32_t core, uint32_t rim);  // lights and engines
 }  // namespace hullmat

@@ -32,8 +32,16 @@ void Player(Hull& h) {
     // Accent stripe along each wing.
     h.Line(trim, {{5, 15.5f}, {12.5f, 20.5f}}, 0.55f, 1.6f, true);
     // Fuselage.
-    h.Poly(body, {{0, 1}, {2.6f, 5}, {4.2f, 12}, {5.4f, 19}, {4.6f, 25}, {-4.6f, 25}, {-5.4f, 19},
-                  {-4.2f, 12}, {-2.6f, 5}},
+    h.Poly(body,
+           {{0, 1},
+            {2.6f, 5},
+            {4.2f, 12},
+            {5.4f, 19},
+            {4.6f, 25},
+            {-4.6f, 25},
+            {-5.4f, 19},
+            {-4.2f, 12},
+            {-2.6f, 5}},
            1.0f, 3.0f, 2.6f);
     // Intakes beside the cockpit.
     h.Oval(dark, 4.4f, 17, 1.5f, 3.6f, 2.2f, 1.0f, true, true);
@@ -54,8 +62,15 @@ void DartIn(Hull& h, uint32_t body, uint32_t trim, uint32_t lens) {
     int hull = h.AddMaterial(Metal(body));
     int dark = h.AddMaterial(Metal(trim));
     int eye = h.AddMaterial(Glow(0xFFF0A0, lens));
-    h.Poly(hull, {{0, 18.5f}, {8.5f, 3}, {8.5f, 1.5f}, {4, 4}, {0, 1.5f}, {-4, 4}, {-8.5f, 1.5f},
-                  {-8.5f, 3}},
+    h.Poly(hull,
+           {{0, 18.5f},
+            {8.5f, 3},
+            {8.5f, 1.5f},
+            {4, 4},
+            {0, 1.5f},
+            {-4, 4},
+            {-8.5f, 1.5f},
+            {-8.5f, 3}},
            0, 2.5f, 2.0f);
     h.Poly(dark, {{0, 14}, {3, 6}, {0, 4.5f}, {-3, 6}}, 1.5f, 1.5f, 1.2f);
     h.Oval(eye, 0, 8.5f, 1.5f, 2.0f, 3, 1);
@@ -105,7 +120,6 @@ void Beetle(Hull& h) {
     h.Oval(eye, 2.6f, 17.8f, 1.3f, 1.3f, 3.0f, 0.5f, true, true);
 }
 
-
 // Lancer: a long bronze needle that dives at the player.
 void Lancer(Hull& h) {
     h.width = 16;
@@ -114,8 +128,9 @@ void Lancer(Hull& h) {
     int dark = h.AddMaterial(Metal(0x4A2A14));
     int eye = h.AddMaterial(Glow(0xFFFFFF, 0x40FF90));
     h.Poly(dark, {{1.5f, 4}, {6.5f, 1.5f}, {6.5f, 6}, {2, 10}}, 0, 1.2f, 1.0f, true);
-    h.Poly(hull, {{0, 26.5f}, {2.6f, 18}, {3.2f, 6}, {2, 1.5f}, {-2, 1.5f}, {-3.2f, 6}, {-2.6f, 18}},
-           1, 2.2f, 2.2f);
+    h.Poly(hull,
+           {{0, 26.5f}, {2.6f, 18}, {3.2f, 6}, {2, 1.5f}, {-2, 1.5f}, {-3.2f, 6}, {-2.6f, 18}}, 1,
+           2.2f, 2.2f);
     h.Poly(hull, {{2.5f, 12}, {6.5f, 17}, {6.5f, 19}, {2.4f, 17}}, 0.5f, 1.2f, 1.0f, true);
     h.Line(dark, {{0, 6}, {0, 20}}, 0.6f, 3.0f);
     h.Oval(eye, 0, 21.5f, 1.0f, 1.6f, 3.2f, 0.5f);
@@ -146,8 +161,19 @@ void Manta(Hull& h) {
     int dark = h.AddMaterial(Metal(0x3A1428));
     int trim = h.AddMaterial(Metal(0xE8A0C0));
     int eye = h.AddMaterial(Glow(0xFFF6C0, 0xFFA020));
-    h.Poly(hull, {{0, 2}, {7, 4}, {17.5f, 12}, {17.5f, 15}, {12, 14}, {6, 17}, {0, 20.5f},
-                  {-6, 17}, {-12, 14}, {-17.5f, 15}, {-17.5f, 12}, {-7, 4}},
+    h.Poly(hull,
+           {{0, 2},
+            {7, 4},
+            {17.5f, 12},
+            {17.5f, 15},
+            {12, 14},
+            {6, 17},
+            {0, 20.5f},
+            {-6, 17},
+            {-12, 14},
+            {-17.5f, 15},
+            {-17.5f, 12},
+            {-7, 4}},
            0, 3.0f, 2.2f);
     h.Poly(dark, {{0, 5}, {5, 8}, {4, 16}, {0, 18}, {-4, 16}, {-5, 8}}, 1.5f, 2.0f, 1.8f);
     h.Line(trim, {{7, 8}, {15.5f, 13}}, 0.55f, 2.0f, true);
@@ -222,8 +248,8 @@ void Pod(Hull& h) {
     int steel = h.AddMaterial(Metal(0x7A8298));
     int dark = h.AddMaterial(Metal(0x262C3A));
     int glow = h.AddMaterial(Glow(0xFFE0E0, 0xFF3040));
-    h.Poly(dark, {{0, 1.5f}, {7.5f, 6}, {7.5f, 12}, {0, 16.5f}, {-7.5f, 12}, {-7.5f, 6}}, 0,
-           1.5f, 1.2f);
+    h.Poly(dark, {{0, 1.5f}, {7.5f, 6}, {7.5f, 12}, {0, 16.5f}, {-7.5f, 12}, {-7.5f, 6}}, 0, 1.5f,
+           1.2f);
     h.Poly(steel, {{0, 3}, {6, 6.5f}, {6, 11.5f}, {0, 15}, {-6, 11.5f}, {-6, 6.5f}}, 1.0f, 2.5f,
            2.5f);
     h.Oval(glow, 0, 9, 2.0f, 2.0f, 3.5f, 0.8f);
@@ -246,8 +272,8 @@ void Carrier(Hull& h, uint32_t pod) {
     h.Line(stripe, {{-8.5f, 21}, {8.5f, 21}}, 0.8f, 3.4f);
     h.Oval(dark, 0, 13.5f, 7, 6.8f, 3.0f, 1.0f);
     h.Oval(glass, 0, 13.5f, 6, 5.8f, 3.5f, 3.0f);
-    h.Poly(core, {{-2.5f, 11.5f}, {2.5f, 11.5f}, {4, 13.5f}, {2.5f, 15.5f}, {-2.5f, 15.5f},
-                  {-4, 13.5f}},
+    h.Poly(core,
+           {{-2.5f, 11.5f}, {2.5f, 11.5f}, {4, 13.5f}, {2.5f, 15.5f}, {-2.5f, 15.5f}, {-4, 13.5f}},
            5.0f, 1.5f, 1.0f);
 }
 
@@ -269,28 +295,42 @@ void Interceptor(Hull& h) {
 
 // The checkpoint ships: mid-size craft the schedule waits for.
 
-// Gunship: gunmetal with red bands and two turrets.
+// Gunship: gunmetal with red bands, a bridge and two turrets on the wing
+// roots.
 void Gunship(Hull& h) {
     h.width = 52;
     h.height = 40;
     int steel = h.AddMaterial(Metal(0x5A6478));
     int dark = h.AddMaterial(Metal(0x20242E));
     int red = h.AddMaterial(Metal(0xC83A30));
-    int turret = h.AddMaterial(Metal(0x8A94A8));
+    int turret = h.AddMaterial(Metal(0xB04038));
     int glow = h.AddMaterial(Glow(0xFFF4C0, 0xFF9020));
+    int eng = h.AddMaterial(Glow(0xE8FCFF, 0x3FA8FF));
+    // Wings.
     h.Poly(dark, {{8, 6}, {24.5f, 14}, {24.5f, 24}, {20, 26}, {9, 22}}, 0, 2.0f, 1.5f, true);
-    h.Poly(steel, {{0, 2}, {10, 4}, {14, 12}, {14, 30}, {9, 37.5f}, {0, 38.5f}}, 1.0f, 3.5f,
-           3.5f, true);
-    h.Poly(red, {{14.5f, 16}, {23, 19}, {23, 22}, {14.5f, 21}}, 1.5f, 1.0f, 1.0f, true);
-    h.Line(red, {{-11, 8}, {11, 8}}, 1.0f, 4.4f);
-    h.Line(dark, {{0, 4}, {0, 35}}, 0.6f, 4.8f);
-    h.Oval(turret, 7.5f, 22, 4.0f, 4.0f, 4.5f, 2.5f, true, true);
-    h.Line(dark, {{7.5f, 24}, {7.5f, 30.5f}}, 1.1f, 6.0f, true);
-    h.Oval(glow, 0, 15, 2.4f, 3.2f, 5.0f, 1.0f);
-    h.Oval(glow, 20.5f, 23.5f, 1.0f, 1.0f, 2.0f, 0.5f, true, true);
+    h.Poly(steel, {{9, 8}, {23, 15}, {23, 23}, {20, 24.5f}, {10, 21}}, 0.8f, 2.0f, 1.5f, true);
+    h.Line(red, {{12, 11}, {22.5f, 16}}, 0.9f, 2.5f, true);
+    // Hull.
+    h.Poly(steel, {{0, 2}, {10, 4}, {13, 12}, {13, 30}, {8, 37.5f}, {0, 38.5f}}, 1.0f, 3.5f, 3.5f,
+           true);
+    h.Line(red, {{-11, 9}, {11, 9}}, 1.0f, 4.4f);
+    h.Line(dark, {{-12, 27}, {12, 27}}, 0.6f, 4.4f);
+    h.Line(dark, {{0, 4}, {0, 36}}, 0.6f, 4.8f);
+    // Bridge.
+    h.Poly(dark, {{0, 12}, {5, 14}, {5, 21}, {0, 23}, {-5, 21}, {-5, 14}}, 4.5f, 1.5f, 1.0f);
+    h.Oval(glow, 0, 17.5f, 2.4f, 3.4f, 5.5f, 1.0f);
+    // Turrets: a dark ring, a red dome, a barrel reaching past the wing.
+    h.Oval(dark, 17, 20, 4.6f, 4.6f, 3.0f, 1.0f, true, true);
+    h.Line(dark, {{17, 21}, {17, 33}}, 1.3f, 4.5f, true);
+    h.Line(steel, {{17, 24}, {17, 32.5f}}, 0.6f, 5.5f, true);
+    h.Oval(turret, 17, 20, 3.4f, 3.4f, 4.0f, 3.0f, true, true);
+    // Engines at the stern and lights on the wing tips.
+    h.Oval(eng, 5, 2.8f, 2.2f, 1.4f, 4.0f, 0.5f, true, true);
+    h.Oval(glow, 23, 21, 0.9f, 0.9f, 2.5f, 0.5f, true, true);
 }
 
-// Frigate: a dark green hull with a star battery in its bow.
+// Frigate: a dark green hull with a star battery in its bow and two
+// turrets.
 void Frigate(Hull& h) {
     h.width = 60;
     h.height = 48;
@@ -299,40 +339,64 @@ void Frigate(Hull& h) {
     int trim = h.AddMaterial(Metal(0xB8D8A0));
     int glow = h.AddMaterial(Glow(0xF0FFE0, 0x70FF60));
     int hot = h.AddMaterial(Glow(0xFFF0C0, 0xFF8020));
+    int eng = h.AddMaterial(Glow(0xE8FCFF, 0x3FA8FF));
     h.Poly(dark, {{10, 10}, {28.5f, 20}, {28.5f, 30}, {22, 32}, {12, 28}}, 0, 2.0f, 1.5f, true);
     h.Poly(hull, {{0, 46.5f}, {9, 40}, {16, 28}, {16, 10}, {10, 2}, {0, 1.5f}}, 1.0f, 4.0f, 4.0f,
            true);
     h.Poly(hull, {{16, 18}, {27, 24}, {27, 28}, {16, 27}}, 1.0f, 2.0f, 2.0f, true);
+    h.Line(trim, {{17, 21}, {26, 25.5f}}, 0.6f, 3.0f, true);
     h.Line(trim, {{-12, 14}, {12, 14}}, 0.7f, 5.2f);
-    h.Line(trim, {{-12, 30}, {12, 30}}, 0.7f, 5.2f);
-    h.Poly(dark, {{0, 18}, {6, 21}, {6, 27}, {0, 30}, {-6, 27}, {-6, 21}}, 5.0f, 1.5f, 1.0f);
-    h.Oval(glow, 0, 24, 3.2f, 3.2f, 6.0f, 1.0f);
+    h.Line(trim, {{-12, 33}, {12, 33}}, 0.7f, 5.2f);
+    h.Line(dark, {{0, 3}, {0, 13}}, 0.6f, 5.2f);
+    h.Line(dark, {{0, 35}, {0, 45}}, 0.6f, 5.2f);
+    // The star battery.
+    h.Poly(dark, {{0, 18}, {7, 21}, {7, 28}, {0, 31}, {-7, 28}, {-7, 21}}, 5.0f, 1.5f, 1.0f);
+    h.Oval(glow, 0, 24.5f, 3.6f, 3.6f, 6.0f, 1.0f);
+    // Turrets on the shoulders.
+    h.Oval(dark, 10, 8, 3.2f, 3.2f, 5.0f, 1.0f, true, true);
+    h.Oval(trim, 10, 8, 2.2f, 2.2f, 5.5f, 2.0f, true, true);
+    // Engines, and lights on the wing tips.
+    h.Oval(eng, 4.5f, 2.8f, 2.4f, 1.3f, 5.0f, 0.5f, true, true);
     h.Oval(hot, 0, 43, 2.2f, 1.6f, 5.0f, 0.5f);
-    h.Oval(hot, 10.5f, 5.5f, 1.6f, 1.2f, 2.0f, 0.5f, true, true);
     h.Oval(glow, 24, 26, 1.0f, 1.0f, 3.0f, 0.5f, true, true);
 }
 
-// Fortress: a bronze block with three gun bays.
+// Fortress: a bronze bastion with glowing vents and three guns in its bow.
 void Fortress(Hull& h) {
     h.width = 64;
     h.height = 52;
     int bronze = h.AddMaterial(Metal(0xA87A44));
     int dark = h.AddMaterial(Metal(0x302414));
     int plate = h.AddMaterial(Metal(0xD8B070));
+    int steel = h.AddMaterial(Metal(0x6A6A78));
     int glow = h.AddMaterial(Glow(0xFFFFFF, 0x40C8FF));
+    int vent = h.AddMaterial(Glow(0xFFE8A0, 0xFF6010));
     h.Poly(dark, {{0, 1.5f}, {22, 4}, {30.5f, 16}, {30.5f, 36}, {22, 50.5f}, {0, 49}}, 0, 2.5f,
            2.0f, true);
     h.Poly(bronze, {{0, 4}, {19, 7}, {27, 18}, {27, 34}, {19, 46}, {0, 44}}, 1.0f, 4.0f, 4.0f,
            true);
-    h.Poly(plate, {{0, 12}, {10, 14}, {12, 26}, {10, 36}, {0, 38}}, 4.0f, 3.0f, 2.0f, true);
-    h.Cut({{20, 20}, {24, 21}, {24, 31}, {20, 32}}, true);
-    h.Oval(dark, 0, 25, 5, 5, 6.0f, 1.0f);
-    h.Oval(glow, 0, 25, 3.4f, 3.4f, 7.0f, 1.0f);
-    h.Line(dark, {{-14, 40}, {-14, 47}}, 1.4f, 5.0f);
-    h.Line(dark, {{14, 40}, {14, 47}}, 1.4f, 5.0f);
-    h.Line(dark, {{0, 40}, {0, 47.5f}}, 1.4f, 5.0f);
+    // Armour ribs.
+    for (float y : {12.0f, 38.0f}) {
+        h.Line(dark, {{-20, y}, {20, y}}, 0.6f, 5.0f);
+    }
+    h.Line(dark, {{14, 8}, {14, 44}}, 0.6f, 5.0f, true);
+    h.Poly(plate, {{0, 14}, {9, 16}, {11, 26}, {9, 35}, {0, 37}}, 4.0f, 3.0f, 2.0f, true);
+    // Vents along the sides.
+    h.Poly(dark, {{19, 19}, {25, 20.5f}, {25, 31.5f}, {19, 33}}, 5.0f, 1.0f, 0.5f, true);
+    for (float y : {22.0f, 26.0f, 30.0f}) {
+        h.Line(vent, {{20.5f, y}, {23.5f, y}}, 0.8f, 5.5f, true);
+    }
+    // The core.
+    h.Oval(dark, 0, 25.5f, 5.2f, 5.2f, 6.0f, 1.0f);
+    h.Oval(glow, 0, 25.5f, 3.6f, 3.6f, 7.0f, 1.0f);
+    // Three guns in the bow.
+    for (float x : {-14.0f, 0.0f, 14.0f}) {
+        h.Line(dark, {{x, 40}, {x, 47.5f}}, 1.6f, 5.0f);
+        h.Line(steel, {{x, 41}, {x, 47}}, 0.7f, 5.6f);
+    }
+    // Corner lights.
+    h.Oval(vent, 17, 7.5f, 1.0f, 1.0f, 5.0f, 0.5f, true, true);
 }
-
 
 // The bosses: large ships that fly patterns 5 and 6 at the end of a stage.
 
@@ -421,9 +485,10 @@ void Eye(Hull& h) {
         float ca = std::cos(a), sa = std::sin(a);
         float r0 = 30, r1 = 47;
         float px = -sa * 5, py = ca * 5;
-        h.Poly(spine, {{cx + ca * r0 + px, cy + sa * r0 * 0.9f + py},
-                       {cx + ca * r1, cy + sa * r1 * 0.9f},
-                       {cx + ca * r0 - px, cy + sa * r0 * 0.9f - py}},
+        h.Poly(spine,
+               {{cx + ca * r0 + px, cy + sa * r0 * 0.9f + py},
+                {cx + ca * r1, cy + sa * r1 * 0.9f},
+                {cx + ca * r0 - px, cy + sa * r0 * 0.9f - py}},
                0, 2.0f, 2.0f);
     }
     h.Oval(dark, cx, cy, 37, 34, 1.0f, 2.0f);
@@ -456,16 +521,28 @@ void Hydra(Hull& h) {
     auto head = [&](float x, float y, bool mirror) {
         h.Line(dark, {{x - 4, y - 5}, {x - 8, y - 12}}, 1.5f, 5.0f, mirror);
         h.Line(dark, {{x + 4, y - 5}, {x + 8, y - 12}}, 1.5f, 5.0f, mirror);
-        h.Poly(dark, {{x - 7, y - 8}, {x + 7, y - 8}, {x + 8, y + 1}, {x + 4, y + 11},
-                      {x, y + 13}, {x - 4, y + 11}, {x - 8, y + 1}},
+        h.Poly(dark,
+               {{x - 7, y - 8},
+                {x + 7, y - 8},
+                {x + 8, y + 1},
+                {x + 4, y + 11},
+                {x, y + 13},
+                {x - 4, y + 11},
+                {x - 8, y + 1}},
                5.0f, 1.0f, 1.0f, mirror);
-        h.Poly(scale, {{x - 6, y - 7}, {x + 6, y - 7}, {x + 7, y + 1}, {x + 3.5f, y + 10},
-                       {x, y + 11.5f}, {x - 3.5f, y + 10}, {x - 7, y + 1}},
+        h.Poly(scale,
+               {{x - 6, y - 7},
+                {x + 6, y - 7},
+                {x + 7, y + 1},
+                {x + 3.5f, y + 10},
+                {x, y + 11.5f},
+                {x - 3.5f, y + 10},
+                {x - 7, y + 1}},
                6.0f, 4.0f, 4.0f, mirror);
-        h.Poly(fang, {{x - 3.5f, y + 8}, {x - 2.5f, y + 14}, {x - 1.5f, y + 9}}, 10.0f, 1.0f,
-               1.0f, mirror);
-        h.Poly(fang, {{x + 3.5f, y + 8}, {x + 2.5f, y + 14}, {x + 1.5f, y + 9}}, 10.0f, 1.0f,
-               1.0f, mirror);
+        h.Poly(fang, {{x - 3.5f, y + 8}, {x - 2.5f, y + 14}, {x - 1.5f, y + 9}}, 10.0f, 1.0f, 1.0f,
+               mirror);
+        h.Poly(fang, {{x + 3.5f, y + 8}, {x + 2.5f, y + 14}, {x + 1.5f, y + 9}}, 10.0f, 1.0f, 1.0f,
+               mirror);
         h.Oval(eye, x - 3.2f, y - 1, 1.5f, 2.2f, 10.0f, 0.6f, true, mirror);
         h.Oval(eye, x + 3.2f, y - 1, 1.5f, 2.2f, 10.0f, 0.6f, true, mirror);
     };
@@ -479,7 +556,8 @@ void Hydra(Hull& h) {
     h.Oval(dark, 0, 24, 24, 20, 3.0f, 2.0f);
     h.Oval(bronze, 0, 23, 22, 18, 4.0f, 8.0f);
     for (int k = 0; k < 3; ++k) {
-        h.Line(dark, {{-16.0f + k * 2, 16.0f + k * 8}, {16.0f - k * 2, 16.0f + k * 8}}, 0.8f, 11.5f);
+        h.Line(dark, {{-16.0f + k * 2, 16.0f + k * 8}, {16.0f - k * 2, 16.0f + k * 8}}, 0.8f,
+               11.5f);
     }
     h.Oval(eng, 10, 5.5f, 3.0f, 2.0f, 6.0f, 0.5f, true, true);
 }

@@ -86,4 +86,3 @@ void SteerPilot(World& w, bool immortal) {
         p.down = 1;
     }
 }
-

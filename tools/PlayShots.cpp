@@ -8,13 +8,13 @@
 #include <set>
 #include <vector>
 
+#include "PlayPilot.h"
 #include "app/GameContext.h"
 #include "app/Program.h"
 #include "game/GameplayState.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 #include "util/System.h"
-#include "PlayPilot.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +57,8 @@ struct StageWatch {
     int drops[7] = {};
     std::vector<int> itemWasActive = std::vector<int>(kItemCount, 0);
     float nextShot = 0;
+    int losses = 0;
+    float lostAt = -1;
 };
 
 }  // namespace
@@ -106,7 +108,8 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
             ok = false;
         }
         GameplayState* play =
-            ok ? dynamic_cast<GameplayState*>(program.Context()->FindState("STD_GAMEPLAY")) : nullptr;
+            ok ? dynamic_cast<GameplayState*>(program.Context()->FindState("STD_GAMEPLAY"))
+               : nullptr;
         if (ok && !play) {
             *error = "no gameplay screen";
             ok = false;
@@ -121,7 +124,9 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
         StageWatch watch;
         size_t weaponStep = 0;
         float weaponClock = -1;
+        float bombClock = -1;
         float clearedAt = -1;
+        float endedAt = -1;
         while (ok) {
             World& w = play->world;
             if (w.stageNumber != watch.number && w.phase == kPhasePlay) {
@@ -144,8 +149,14 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                 w.player.animationState != kShipEntering) {
                 if (weaponClock == 0 || weaponClock > 2.5f) {
                     if (weaponStep >= std::size(kWeaponShow)) {
+                        // Then the bomb, as the bomb key sets it off.
                         weaponClock = -1;
                         w.player.SetWeapon(0);
+                        if (w.player.bombs > 0 && w.bombActive == 0) {
+                            --w.player.bombs;
+                            w.bombActive = 1;
+                            bombClock = 0;
+                        }
                     } else {
                         w.player.SetWeapon(kWeaponShow[weaponStep++]);
                         weaponClock = 0;
@@ -157,6 +168,20 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                     if (before < 1.6f && weaponClock >= 1.6f) {
                         shot("weapon_" + std::to_string(w.player.weaponType) + ".png");
                     }
+                }
+            }
+            if (bombClock >= 0) {
+                const float before = bombClock;
+                bombClock += kFrameSeconds;
+                for (float at : {0.15f, 0.5f, 1.0f}) {
+                    if (before < at && bombClock >= at) {
+                        char name[32];
+                        std::snprintf(name, sizeof name, "bomb_%.2f.png", at);
+                        shot(name);
+                    }
+                }
+                if (bombClock > 1.5f) {
+                    bombClock = -1;
                 }
             }
             SteerPilot(w, o.immortal);
@@ -189,7 +214,8 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                     }
                     if (e.dying && !watch.fallenCheckpoints.count(c)) {
                         watch.fallenCheckpoints.insert(c);
-                        out += "  checkpoint " + std::to_string(c) + " down at " + Seconds(t) + "\n";
+                        out +=
+                            "  checkpoint " + std::to_string(c) + " down at " + Seconds(t) + "\n";
                     }
                 }
                 const int bossIndex = st->bossIndex;
@@ -225,6 +251,19 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                         watch.seenDying[size_t(j)] = 1;
                         ++watch.kills;
                     }
+                }
+            }
+            if (w.player.dying && watch.lostAt < 0) {
+                watch.lostAt = t;
+                ++watch.losses;
+                out += "  ship lost at " + Seconds(t) + "\n";
+            }
+            if (watch.lostAt >= 0 && t > watch.lostAt + 0.25f) {
+                if (t < watch.lostAt + 0.25f + kFrameSeconds) {
+                    shot(prefix + "lost" + std::to_string(watch.losses) + ".png");
+                }
+                if (!w.player.dying) {
+                    watch.lostAt = -1;
                 }
             }
             for (int i = 0; i < kItemCount; ++i) {
@@ -265,10 +304,16 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                 clearedAt = -1;
             }
             if (w.phase == kPhaseGameOver || w.phase == kPhaseAllClear) {
-                out += w.phase == kPhaseGameOver ? "  game over at " : "  all clear at ";
-                out += Seconds(t) + ", score " + std::to_string(w.score) + "\n";
-                shot(prefix + (w.phase == kPhaseGameOver ? "gameover.png" : "allclear.png"));
-                break;
+                // The banners take a moment to come in.
+                if (endedAt < 0) {
+                    endedAt = t;
+                    out += w.phase == kPhaseGameOver ? "  game over at " : "  all clear at ";
+                    out += Seconds(t) + ", score " + std::to_string(w.score) + "\n";
+                }
+                if (t > endedAt + 2.5f) {
+                    shot(prefix + (w.phase == kPhaseGameOver ? "gameover.png" : "allclear.png"));
+                    break;
+                }
             }
             if (t > o.maxSeconds) {
                 out += "  still flying after " + Seconds(t) + " at tick " +

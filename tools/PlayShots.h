@@ -15,7 +15,7 @@ struct PlayOptions {
     int stages = 1;           // how many stages to fly, one after the other
     float shotEvery = 20.0f;  // seconds of play between frames; 0: only events
     bool immortal = true;     // keep the pilot's ship whole (for timing)
-    bool weapons = false;     // show every weapon line at the start
+    bool weapons = false;     // show every weapon line and the bomb at the start
     float maxSeconds = 600;   // give up after this long in one stage
 };
 

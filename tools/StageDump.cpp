@@ -1,8 +1,8 @@
 // Prints a stage description as stage text (zdc dump), the bytes of a stage
 // file, and the checks a finished game's stage data must pass.
 #include <bit>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

@@ -79,12 +79,11 @@ struct StageName {
 };
 
 inline constexpr StageName kPatternNames[] = {
-    {"zigzag", 0}, {"bounce", 1}, {"circuit", 2},  {"track", 3},
-    {"chase", 4},  {"boss", 5},   {"warlord", 6},  {"wander", 7},
-    {"veer", 8},   {"swoop", 9},  {"follow", 10},
+    {"zigzag", 0},  {"bounce", 1}, {"circuit", 2}, {"track", 3}, {"chase", 4},   {"boss", 5},
+    {"warlord", 6}, {"wander", 7}, {"veer", 8},    {"swoop", 9}, {"follow", 10},
 };
 
 inline constexpr StageName kWeaponNames[] = {
-    {"none", 2},  {"drop", 8},  {"aimed", 9},  {"spread", 10},       {"star", 11},
+    {"none", 2},  {"drop", 8},   {"aimed", 9},  {"spread", 10},    {"star", 11},
     {"spin", 12}, {"heavy", 13}, {"sweep", 14}, {"slowsweep", 15},
 };

@@ -734,7 +734,7 @@ private:
                 return Fail(std::string("'") + n + "' expected");
             }
             Take();
-            bool ok = n[0] == 'x' ? FloatList(&st.startX)
+            bool ok = n[0] == 'x'                  ? FloatList(&st.startX)
                       : n[0] == 't' && n[1] == 'e' ? IntList(&st.templateIndices)
                       : n[0] == 't'                ? IntList(&st.entryTicks)
                                                    : IntList(&st.leaderIndices);

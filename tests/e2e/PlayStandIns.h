@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FixtureSprites.h"
 #include "game/StageFormat.h"
 #include "game/StageWriter.h"
 #include "gfx/BmpWriter.h"
@@ -38,40 +39,16 @@ enum StandInColour {
 inline constexpr uint16_t kCellColours[kCellCount] = {0x07E0, 0xFFFF, 0xFD20, 0xF800,
                                                       0xFBEF, 0xFFE0, 0xF81F, 0x07FF};
 
+// A still layer of the w x h pixels at the top left of a cell.
 inline LayerDesc Picture(const char* name, int cell, int w, int h, float x = 0, float y = 0,
                          float lasts = 0) {
-    LayerDesc layer;
-    layer.name = name;
-    PictureDesc picture;
-    picture.bitmap = "Data\\StandIn.bmp";
-    picture.subRectFlag = 1;
-    picture.left = cell * kCell;
-    picture.right = cell * kCell + w - 1;
-    picture.bottom = h - 1;
-    layer.pictures.push_back(picture);
-    layer.pictureTimes.push_back(0.0f);
-    if (lasts > 0.0f) {
-        layer.pictures.push_back(picture);
-        layer.pictureTimes.push_back(lasts);
-    }
-    PositionDesc position;
-    position.x = x;
-    position.y = y;
-    layer.positions.push_back(position);
-    layer.positionTimes.push_back(0.0f);
-    return layer;
-}
-
-inline AnimationDesc Animation(const std::string& name, std::vector<LayerDesc> layers) {
-    AnimationDesc animation;
-    animation.name = name.c_str();
-    animation.layers = std::move(layers);
-    return animation;
+    return StillLayer(
+        name, PicturePart("Data\\StandIn.bmp", cell * kCell, 0, cell * kCell + w - 1, h - 1), x, y,
+        lasts);
 }
 
 inline ObjectDesc PlayerObject() {
-    ObjectDesc object;
-    object.name = "StandInPlayer";
+    ObjectDesc object = MakeObject("StandInPlayer");
     for (int k = 0; k <= 5; ++k) {
         std::vector<LayerDesc> layers;
         if (k == 0) {
@@ -79,42 +56,39 @@ inline ObjectDesc PlayerObject() {
         }
         const int cell = k == 3 ? kShipHitCell : k == 4 ? kBlastCell : kShipCell;
         layers.push_back(Picture("Body", cell, 24, 28, 0, 0, k == 4 ? 0.6f : 0.0f));
-        object.animations.push_back(Animation("P" + std::to_string(k), layers));
+        object.animations.push_back(MakeAnimation("P" + std::to_string(k), layers));
     }
     return object;
 }
 
 inline ObjectDesc EnemyObject() {
-    ObjectDesc object;
-    object.name = "StandInEnemy";
-    object.animations.push_back(Animation(
+    ObjectDesc object = MakeObject("StandInEnemy");
+    object.animations.push_back(MakeAnimation(
         "Fly", {Picture("G1", kEnemyShotCell, 2, 2, 9, 16), Picture("Body", kEnemyCell, 20, 16)}));
     object.animations.push_back(
-        Animation("Explode", {Picture("Body", kBlastCell, 20, 16, 0, 0, 0.4f)}));
-    object.animations.push_back(Animation("Hit", {Picture("Body", kEnemyHitCell, 20, 16)}));
+        MakeAnimation("Explode", {Picture("Body", kBlastCell, 20, 16, 0, 0, 0.4f)}));
+    object.animations.push_back(MakeAnimation("Hit", {Picture("Body", kEnemyHitCell, 20, 16)}));
     return object;
 }
 
 inline ObjectDesc ShotObject() {
-    ObjectDesc object;
-    object.name = "StandInShots";
+    ObjectDesc object = MakeObject("StandInShots");
     for (int k = 0; k <= 16; ++k) {
         const bool explosion = k == 9 || k == 10 || k == 16;
         const LayerDesc layer = explosion ? Picture("Blast", kBlastCell, 12, 12, 0, 0, 0.3f)
                                 : k == 5  ? Picture("Bomb", kBlastCell, 240, 4, 0, 300, 1.5f)
                                 : k == 0  ? Picture("Shot", kEnemyShotCell, 4, 6)
                                           : Picture("Shot", kShotCell, 3, 8);
-        object.animations.push_back(Animation("S" + std::to_string(k), {layer}));
+        object.animations.push_back(MakeAnimation("S" + std::to_string(k), {layer}));
     }
     return object;
 }
 
 inline ObjectDesc ItemObject() {
-    ObjectDesc object;
-    object.name = "StandInItem";
+    ObjectDesc object = MakeObject("StandInItem");
     for (int k = 0; k <= 6; ++k) {
         object.animations.push_back(
-            Animation("I" + std::to_string(k), {Picture("Body", kItemCell, 10, 10)}));
+            MakeAnimation("I" + std::to_string(k), {Picture("Body", kItemCell, 10, 10)}));
     }
     return object;
 }

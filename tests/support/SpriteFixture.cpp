@@ -97,35 +97,3 @@ void SpriteFixture::MakeDisplay() {
     ASSERT_TRUE(display.backBuffer.CreateGC());
     display.Clear();
 }
-
-PictureDesc Picture(const char* bitmap, uint32_t colorKey, int32_t transparent) {
-    PictureDesc picture;
-    picture.bitmap = bitmap;
-    picture.colorKey = colorKey;
-    picture.transparent = transparent;
-    return picture;
-}
-
-PictureDesc PicturePart(const char* bitmap, int32_t left, int32_t top, int32_t right,
-                        int32_t bottom, uint32_t colorKey, int32_t transparent) {
-    PictureDesc picture = Picture(bitmap, colorKey, transparent);
-    picture.subRectFlag = 1;
-    picture.left = left;
-    picture.top = top;
-    picture.right = right;
-    picture.bottom = bottom;
-    return picture;
-}
-
-LayerDesc StillLayer(const char* name, const PictureDesc& picture, float x, float y) {
-    LayerDesc layer;
-    layer.name = name;
-    layer.pictures.push_back(picture);
-    layer.pictureTimes.push_back(0.0f);
-    PositionDesc position;
-    position.x = x;
-    position.y = y;
-    layer.positions.push_back(position);
-    layer.positionTimes.push_back(0.0f);
-    return layer;
-}

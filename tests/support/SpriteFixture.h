@@ -2,6 +2,8 @@
 // its own per test (with Data and Log folders, and the headless program
 // path pointed into it), small bitmaps written with the game's BMP writer,
 // the log lines written so far, and a display with a back buffer only.
+// The description builders (Picture, PicturePart, StillLayer, ...) come
+// with it from FixtureSprites.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 
 #include "gfx/Gf2D.h"
 #include "sprite/CollectionFormat.h"
+#include "support/FixtureSprites.h"
 #include "util/String.h"
 
 class SpriteFixture : public ::testing::Test {
@@ -44,10 +47,3 @@ protected:
     std::filesystem::path root;
     Gf2D display;
 };
-
-// Description builders for tests.
-PictureDesc Picture(const char* bitmap, uint32_t colorKey = 0, int32_t transparent = 0);
-PictureDesc PicturePart(const char* bitmap, int32_t left, int32_t top, int32_t right,
-                        int32_t bottom, uint32_t colorKey = 0, int32_t transparent = 0);
-// A layer showing one picture from time 0 at a fixed position.
-LayerDesc StillLayer(const char* name, const PictureDesc& picture, float x, float y);

@@ -217,7 +217,8 @@ TEST_F(ContentGameplay, GunEnemiesHaveGunLayersAtTheirMuzzles) {
             EXPECT_GE(point.x, 0.0f) << "sprite " << e.spriteIndex << " gun " << g;
             EXPECT_LE(point.x, float(ship.width)) << "sprite " << e.spriteIndex << " gun " << g;
             EXPECT_GE(point.y, ship.height * 0.5f) << "sprite " << e.spriteIndex << " gun " << g;
-            EXPECT_LE(point.y, float(ship.height) + 1) << "sprite " << e.spriteIndex << " gun " << g;
+            EXPECT_LE(point.y, float(ship.height) + 1)
+                << "sprite " << e.spriteIndex << " gun " << g;
         }
     }
     EXPECT_GE(checked.size(), 10u);

@@ -33,9 +33,9 @@ void ExpectRoundTrip(const StageFileDesc& desc, const std::string& label) {
     ASSERT_TRUE(DumpStageBytes(bytes, &text)) << label;
     std::vector<uint8_t> again;
     std::string error;
-    ASSERT_TRUE(CompileStageText(text, label, ".", &again, &error)) << label << ": " << error
-                                                                    << "\n"
-                                                                    << text;
+    ASSERT_TRUE(CompileStageText(text, label, ".", &again, &error))
+        << label << ": " << error << "\n"
+        << text;
     EXPECT_EQ(again, bytes) << label << "\n" << text;
 }
 
@@ -162,7 +162,8 @@ end
     EXPECT_EQ(s.background, 2);
     EXPECT_EQ(s.entryTicks, (std::vector<int32_t>{10, 12, 11, 13, 16, 19, 4, 30, 30, 30, 40}));
     EXPECT_EQ(s.templateIndices, (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2}));
-    const std::vector<float> x = {0.25f, 0.5f, 0.5f, 0.1f, 0.2f, 0.3f, 0.9f, 0.2f, 0.3f, 0.1f, 0.3f};
+    const std::vector<float> x = {0.25f, 0.5f, 0.5f, 0.1f, 0.2f, 0.3f,
+                                  0.9f,  0.2f, 0.3f, 0.1f, 0.3f};
     ASSERT_EQ(s.startX.size(), x.size());
     for (size_t i = 0; i < x.size(); ++i) {
         EXPECT_FLOAT_EQ(s.startX[i], x[i]) << i;
@@ -215,7 +216,7 @@ TEST(ContentStageText, ErrorsNameTheLine) {
 
 TEST(ContentStageText, ChecksOfAFinishedGame) {
     struct Case {
-        const char* stage;  // the body of one stage, after kTemplates
+        const char* stage;    // the body of one stage, after kTemplates
         const char* problem;  // nullptr: passes
     };
     const Case cases[] = {

@@ -12,11 +12,11 @@
 #include "WorldFixture.h"
 #include "app/GameApp.h"
 #include "game/StageWriter.h"
-#include "gfx/BmpWriter.h"
 #include "gfx/Draw.h"
 #include "platform/headless/Headless.h"
 #include "sprite/CollectionFormat.h"
 #include "sprite/SpriteCollection.h"
+#include "support/FixtureSprites.h"
 #include "util/Stream.h"
 #include "util/System.h"
 
@@ -34,113 +34,74 @@ std::string BitmapName(uint16_t colour) {
 
 LayerDesc Solid(uint16_t colour, int w, int h, float px = 0.0f, float py = 0.0f,
                 float lasts = 0.0f) {
-    LayerDesc layer;
-    layer.name = "Body";
-    PictureDesc picture;
-    picture.bitmap = BitmapName(colour).c_str();
-    picture.subRectFlag = 1;
-    picture.right = w - 1;
-    picture.bottom = h - 1;
-    layer.pictures.push_back(picture);
-    layer.pictureTimes.push_back(0.0f);
-    if (lasts > 0.0f) {
-        layer.pictures.push_back(picture);
-        layer.pictureTimes.push_back(lasts);
-    }
-    PositionDesc position;
-    position.x = px;
-    position.y = py;
-    layer.positions.push_back(position);
-    layer.positionTimes.push_back(0.0f);
-    return layer;
-}
-
-AnimationDesc Animation(const std::string& name, std::vector<LayerDesc> layers) {
-    AnimationDesc animation;
-    animation.name = name.c_str();
-    animation.layers = std::move(layers);
-    return animation;
-}
-
-ObjectDesc Object(const char* name) {
-    ObjectDesc object;
-    object.name = name;
-    return object;
+    return CornerLayer("Body", BitmapName(colour).c_str(), w, h, px, py, lasts);
 }
 
 CollectionDesc Collection() {
-    CollectionDesc desc;
-    desc.objects.resize(kBackgroundEntry + 1);
-    for (ObjectDesc& object : desc.objects) {
-        object.present = 0;
-    }
-    ObjectDesc& player = desc.objects[kPlayerSprite] = Object("Player");
+    CollectionDesc desc = EmptyCollection(kBackgroundEntry + 1);
+    ObjectDesc& player = desc.objects[kPlayerSprite] = MakeObject("Player");
     for (int k = 0; k <= 5; ++k) {
-        player.animations.push_back(Animation(
+        player.animations.push_back(MakeAnimation(
             "P" + std::to_string(k),
             {Solid(kPlayerColour, kPlayerSize, kPlayerSize, 0, 0, k == 4 ? 0.5f : 0.0f)}));
     }
-    ObjectDesc& enemy = desc.objects[1] = Object("Enemy");
+    ObjectDesc& enemy = desc.objects[1] = MakeObject("Enemy");
     for (int k = 0; k <= 2; ++k) {
-        enemy.animations.push_back(
-            Animation("E" + std::to_string(k),
-                      {Solid(kEnemyColour, kEnemyWidth, kEnemyHeight, 0, 0, k == 1 ? 0.3f : 0)}));
+        enemy.animations.push_back(MakeAnimation(
+            "E" + std::to_string(k),
+            {Solid(kEnemyColour, kEnemyWidth, kEnemyHeight, 0, 0, k == 1 ? 0.3f : 0)}));
     }
-    ObjectDesc& bullets = desc.objects[kExplosionSprite] = Object("Bullets");
+    ObjectDesc& bullets = desc.objects[kExplosionSprite] = MakeObject("Bullets");
     for (int k = 0; k <= 16; ++k) {
         const bool explosion = k == 9 || k == 10 || k == 16;
         LayerDesc layer = explosion ? Solid(kBlastColour, 12, 12, 0, 0, 0.2f)
                           : k == 5  ? Solid(kBombColour, 8, 8, 0, 20)
                                     : Solid(kShotColour, 4, 6);
-        bullets.animations.push_back(Animation("B" + std::to_string(k), {layer}));
+        bullets.animations.push_back(MakeAnimation("B" + std::to_string(k), {layer}));
     }
-    ObjectDesc& hud = desc.objects[kHudSprite] = Object("Hud");
-    hud.animations.push_back(Animation("Frame", {}));
-    hud.animations.push_back(Animation("FrameTop", {}));
-    hud.animations.push_back(Animation("Bomb", {Solid(kIconColour, 8, 8)}));
+    ObjectDesc& hud = desc.objects[kHudSprite] = MakeObject("Hud");
+    hud.animations.push_back(MakeAnimation("Frame", {}));
+    hud.animations.push_back(MakeAnimation("FrameTop", {}));
+    hud.animations.push_back(MakeAnimation("Bomb", {Solid(kIconColour, 8, 8)}));
     LayerDesc segment = Solid(kSegmentColours[0], 1, 4);
     segment.pictures.clear();
     segment.pictureTimes.clear();
     for (int k = 0; k < 4; ++k) {
-        PictureDesc picture;
-        picture.bitmap = BitmapName(kSegmentColours[k]).c_str();
-        picture.subRectFlag = 1;
-        picture.right = 0;
-        picture.bottom = 3;
-        segment.pictures.push_back(picture);
+        segment.pictures.push_back(PicturePart(BitmapName(kSegmentColours[k]).c_str(), 0, 0, 0, 3));
         segment.pictureTimes.push_back(0.2f * static_cast<float>(k) - 0.01f);
     }
     segment.pictureTimes[0] = 0.0f;
-    hud.animations.push_back(Animation("Segment", {segment}));
-    ObjectDesc& item = desc.objects[kItemSprite] = Object("Item");
+    hud.animations.push_back(MakeAnimation("Segment", {segment}));
+    ObjectDesc& item = desc.objects[kItemSprite] = MakeObject("Item");
     for (int k = 0; k <= 6; ++k) {
-        item.animations.push_back(Animation("I" + std::to_string(k), {Solid(kItemColour, 8, 8)}));
+        item.animations.push_back(
+            MakeAnimation("I" + std::to_string(k), {Solid(kItemColour, 8, 8)}));
     }
-    ObjectDesc& banners = desc.objects[kBannerSprite] = Object("Banners");
+    ObjectDesc& banners = desc.objects[kBannerSprite] = MakeObject("Banners");
     for (int k = 0; k < 6; ++k) {
         const Point at = BannerSpot(k);
-        banners.animations.push_back(Animation(
+        banners.animations.push_back(MakeAnimation(
             "Banner" + std::to_string(k),
             {Solid(kBannerColours[k], 8, 8, static_cast<float>(at.x), static_cast<float>(at.y))}));
     }
-    banners.animations.push_back(Animation(
+    banners.animations.push_back(MakeAnimation(
         "QuitMenu",
         {Solid(kQuitColour, kQuitRect.Width(), kQuitRect.Height(),
                static_cast<float>(kQuitRect.Left()), static_cast<float>(kQuitRect.Top())),
          Solid(kResumeColour, kResumeRect.Width(), kResumeRect.Height(),
                static_cast<float>(kResumeRect.Left()), static_cast<float>(kResumeRect.Top()))}));
-    ObjectDesc& effects = desc.objects[kEffectSprite] = Object("Effects");
-    effects.animations.push_back(Animation("Flash", {Solid(kFlashColour, 8, 8, 0, 40)}));
-    effects.animations.push_back(Animation("Flare", {Solid(kFlareColour, 6, 6, 0, -8)}));
-    ObjectDesc& numeric = desc.objects[kNumericEntry] = Object("NUMERIC");
+    ObjectDesc& effects = desc.objects[kEffectSprite] = MakeObject("Effects");
+    effects.animations.push_back(MakeAnimation("Flash", {Solid(kFlashColour, 8, 8, 0, 40)}));
+    effects.animations.push_back(MakeAnimation("Flare", {Solid(kFlareColour, 6, 6, 0, -8)}));
+    ObjectDesc& numeric = desc.objects[kNumericEntry] = MakeObject("NUMERIC");
     for (int d = 0; d < 10; ++d) {
         numeric.animations.push_back(
-            Animation(std::to_string(d), {Solid(kDigitColours[d], 10, 10)}));
+            MakeAnimation(std::to_string(d), {Solid(kDigitColours[d], 10, 10)}));
     }
-    ObjectDesc& backgrounds = desc.objects[kBackgroundEntry] = Object("BG");
+    ObjectDesc& backgrounds = desc.objects[kBackgroundEntry] = MakeObject("BG");
     for (uint16_t colour : kBackgroundColours) {
         backgrounds.animations.push_back(
-            Animation("Stage" + std::to_string(colour), {Solid(colour, 240, 320)}));
+            MakeAnimation("Stage" + std::to_string(colour), {Solid(colour, 240, 320)}));
     }
     return desc;
 }
@@ -157,17 +118,8 @@ std::vector<uint16_t> AllColours() {
 }
 
 void WriteBitmaps(const std::string& folder) {
-    std::vector<uint16_t> pixels(240 * 320);
     for (uint16_t colour : AllColours()) {
-        std::fill(pixels.begin(), pixels.end(), colour);
-        BmpImage image;
-        image.pixels = pixels.data();
-        image.width = 240;
-        image.height = 320;
-        image.pitch = 240;
-        FileOutStream out(String((folder + BitmapName(colour)).c_str()));
-        ASSERT_TRUE(WriteBmp(out, image, BmpLayout::Plain));
-        ASSERT_TRUE(out.Close());
+        ASSERT_TRUE(WriteSolidBitmap(folder + BitmapName(colour), 240, 320, colour));
     }
 }
 
