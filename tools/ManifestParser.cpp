@@ -4,47 +4,21 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "Manifest.h"
 #include "ManifestLexer.h"
+#include "TokenCursor.h"
 
 namespace {
 
-bool ReadTextFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
-}
-
-std::string DirOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-class Parser {
+class Parser : public TokenCursor {
 public:
-    Parser(Manifest* m, VarTable* v, std::string* e, int d) : out(m), vars(v), error(e), depth(d) {}
+    Parser(Manifest* m, VarTable* v, std::string* e, int d)
+        : TokenCursor(e), out(m), vars(v), depth(d) {}
 
     bool Run(const std::string& text, const std::string& fileName, const std::string& dir) {
-        file = fileName;
         baseDir = dir;
-        std::string lexError;
-        if (!Tokenize(text, &tokens, &lexError)) {
-            *error = file + ":" + lexError;
-            return false;
-        }
-        return Statements(Scope::Top) && ExpectEnd();
+        return Start(text, fileName) && Statements(Scope::Top) && ExpectEnd();
     }
 
 private:
@@ -52,91 +26,26 @@ private:
 
     Manifest* out;
     VarTable* vars;
-    std::string* error;
     int depth;
-    std::string file;
     std::string baseDir;
-    std::vector<Token> tokens;
-    size_t pos = 0;
-    std::vector<Token> pending;  // expanded variable tokens, next one last
     int expansions = 0;
 
     // --- token stream -------------------------------------------------
-    const Token& RawPeek() const { return pending.empty() ? tokens[pos] : pending.back(); }
-    // The k-th raw token ahead (0 is RawPeek), without expanding variables.
-    const Token& RawPeekAt(size_t k) const {
-        if (k < pending.size())
-            return pending[pending.size() - 1 - k];
-        size_t i = pos + (k - pending.size());
-        return i < tokens.size() ? tokens[i] : tokens.back();
-    }
-    void Expand() {
+    // An unknown variable is left in the stream as it stands.
+    bool Expand() override {
         while (true) {
             const Token& t = RawPeek();
             if (t.type != Token::Type::Var)
-                return;
+                return true;
             auto it = vars->find(t.text);
             if (it == vars->end())
-                return;
+                return true;
             if (++expansions > 100000)
-                return;
+                return true;
             std::vector<Token> body = it->second;
             Take();
-            for (auto r = body.rbegin(); r != body.rend(); ++r) {
-                r->expanded = true;
-                pending.push_back(*r);
-            }
+            Replay(body);
         }
-    }
-    const Token& Peek() {
-        Expand();
-        return RawPeek();
-    }
-    Token Take() {
-        if (!pending.empty()) {
-            Token t = pending.back();
-            pending.pop_back();
-            return t;
-        }
-        Token t = tokens[pos];
-        if (t.type != Token::Type::EndOfFile)
-            ++pos;
-        return t;
-    }
-    Token Next() {
-        Expand();
-        return Take();
-    }
-    std::string Where(int line) const { return file + ":" + std::to_string(line); }
-    bool Fail(const std::string& message) {
-        if (error->empty())
-            *error = Where(RawPeek().line) + ": " + message;
-        return false;
-    }
-    bool FailAt(const Token& t, const std::string& message) {
-        if (error->empty())
-            *error = Where(t.line) + ": " + message;
-        return false;
-    }
-    bool IsWord(const char* w) {
-        const Token& t = Peek();
-        return t.type == Token::Type::Word && t.text == w;
-    }
-    bool IsPunct(const char* p) {
-        const Token& t = Peek();
-        return t.type == Token::Type::Punct && t.text == p;
-    }
-    bool ExpectPunct(const char* p) {
-        if (!IsPunct(p))
-            return Fail(std::string("'") + p + "' expected");
-        Take();
-        return true;
-    }
-    bool ExpectWord(const char* w) {
-        if (!IsWord(w))
-            return Fail(std::string("'") + w + "' expected");
-        Take();
-        return true;
     }
     bool ExpectEnd() {
         if (Peek().type != Token::Type::EndOfFile)
@@ -303,10 +212,6 @@ private:
         return true;
     }
 
-    bool IsRawWord(const Token& t, const char* w) const {
-        return t.type == Token::Type::Word && t.text == w;
-    }
-
     // repeat NAME FROM TO <statements> end: the statements once for each
     // whole number from FROM to TO, with $NAME set to it. The body is taken
     // as raw tokens (blocks balanced), then replayed for each value.
@@ -359,11 +264,7 @@ private:
             value.text = std::to_string(k);
             (*vars)[name.text] = {value};
             pending.push_back(close);
-            for (auto r = body.rbegin(); r != body.rend(); ++r) {
-                Token copy = *r;
-                copy.expanded = true;
-                pending.push_back(copy);
-            }
+            Replay(body);
             if (!Statements(scope) || !ExpectWord("end"))
                 return false;
         }

@@ -4,8 +4,6 @@
 
 #include "font/BitmapFont.h"
 #include "screens/ScreenContext.h"
-#include "screens/ScreenInput.h"
-#include "sprite/SpriteAnimation.h"
 #include "util/System.h"
 
 namespace {
@@ -16,6 +14,9 @@ String TablePath() {
 
 // Stepping up keeps the text's top this far below the frame's top.
 constexpr float kMarginTop = 30.0f;
+// Front-end animations: the background, and the first of the menu's eight.
+constexpr int kBackgroundAnimation = 45;
+constexpr int kFirstMenuAnimation = 46;
 
 }  // namespace
 
@@ -35,25 +36,9 @@ bool HighScoreScreen::Enter() {
 
     const Rect& frame = game.highScoreRect;
     const int width = frame.Right() - frame.Left();
-    text = game.font.Centre(game.font.Wrap(table.Text(), width), width);
-    textX = static_cast<float>(frame.Left());
-    scroll.Start(static_cast<float>(frame.Top() + frame.Top() / 2), game.font.TextHeight(text));
-    textWidth = game.font.TextWidth(text);
-    textHeight = game.font.TextHeight(text);
-    RenderOutlinedText(&textSurface, game.font, game.fontBlack, text);
-    background = FrontAnimation(game, 45);
-
-    MenuLook look;
-    look.background = FrontAnimation(game, 46);
-    look.openingNormal = FrontAnimation(game, 47);
-    look.openingSelected = FrontAnimation(game, 48);
-    look.openNormal = FrontAnimation(game, 49);
-    look.openSelected = FrontAnimation(game, 50);
-    look.closingNormal = FrontAnimation(game, 51);
-    look.closingSelected = FrontAnimation(game, 52);
-    look.cursor = FrontAnimation(game, 53);
-    menu.Setup(ItemBack, look, Vec2(30.0f, 500.0f), 0, AlignLeft | AlignTop);
-    menu.Open();
+    Show(game, game.font.Centre(game.font.Wrap(table.Text(), width), width),
+         static_cast<float>(frame.Left()), static_cast<float>(frame.Top() + frame.Top() / 2),
+         kBackgroundAnimation, kFirstMenuAnimation);
     return true;
 }
 
@@ -66,43 +51,5 @@ bool HighScoreScreen::Update(float dt, int paused) {
     if (paused) {
         return true;
     }
-    GameContext& game = *GameOf(*this);
-    if (!menu.Update(dt, TakeMenuInput(game.input))) {
-        return false;
-    }
-    const Rect& frame = game.highScoreRect;
-    scroll.Drift(dt, frame);
-    if (menu.confirmed) {
-        switch (menu.selection) {
-            case ItemUp:
-                scroll.StepUp(frame, kMarginTop);
-                break;
-            case ItemDown:
-                scroll.StepDown(frame, 0.0f);
-                break;
-            case ItemBack:
-                menu.StartClosing();
-                break;
-            default:
-                break;
-        }
-    }
-    if (menu.state == MenuClosed) {
-        SetNextState("STD_MAINMENU");
-    }
-    scroll.Follow(dt);
-    return true;
-}
-
-bool HighScoreScreen::Render() {
-    GameContext& game = *GameOf(*this);
-    if (background != nullptr) {
-        background->Draw(game.display, Vec2(0.0f, 0.0f), game.activeTime);
-    }
-    if (textSurface.Pixels() != nullptr) {
-        game.display.Draw(textSurface, static_cast<int>(textX), static_cast<int>(scroll.y), 1,
-                          kTextSurfaceKey, 0, 0.0f);
-    }
-    menu.Draw(&game.display);
-    return true;
+    return UpdatePanel(dt, GameOf(*this)->highScoreRect, kMarginTop, 0.0f);
 }

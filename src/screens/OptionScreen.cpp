@@ -18,17 +18,8 @@ bool SaveSoundSetting(const String& path, int soundEnabled) {
 
 bool OptionScreen::Enter() {
     GameContext& game = *GameOf(*this);
-    MenuLook look;
-    look.background = FrontAnimation(game, 54);
-    look.openingNormal = FrontAnimation(game, 55);
-    look.openingSelected = FrontAnimation(game, 56);
-    look.openNormal = FrontAnimation(game, 57);
-    look.openSelected = FrontAnimation(game, 58);
-    look.closingNormal = FrontAnimation(game, 59);
-    look.closingSelected = FrontAnimation(game, 60);
-    look.cursor = FrontAnimation(game, 61);
     const int selection = game.soundEnabled ? ItemSoundOn : ItemSoundOff;
-    menu.Setup(selection, look, Vec2(30.0f, 500.0f), 0, AlignLeft | AlignTop);
+    menu.Setup(selection, FrontMenuLook(game, 54), Vec2(30.0f, 500.0f), 0, AlignLeft | AlignTop);
     menu.Open();
     return true;
 }

@@ -1,4 +1,5 @@
-// Looking up the front-end animations in the game's sprite collection.
+// Looking up the front-end animations in the game's sprite collection,
+// one by one and as menu looks.
 #include "screens/ScreenContext.h"
 
 #include "sprite/SpriteObj.h"
@@ -6,4 +7,17 @@
 SpriteAnimation* FrontAnimation(GameContext& game, int index) {
     SpriteObj* object = game.sprites.GetObject(kFrontEndObject);
     return object != nullptr ? object->GetAnimation(index) : nullptr;
+}
+
+MenuLook FrontMenuLook(GameContext& game, int first) {
+    MenuLook look;
+    look.background = FrontAnimation(game, first);
+    look.openingNormal = FrontAnimation(game, first + 1);
+    look.openingSelected = FrontAnimation(game, first + 2);
+    look.openNormal = FrontAnimation(game, first + 3);
+    look.openSelected = FrontAnimation(game, first + 4);
+    look.closingNormal = FrontAnimation(game, first + 5);
+    look.closingSelected = FrontAnimation(game, first + 6);
+    look.cursor = FrontAnimation(game, first + 7);
+    return look;
 }

@@ -1,11 +1,9 @@
-// The Help and About screens: layout and rendering on entry, the drift and
-// the steps, and the return to the main menu.
+// The Help and About screens: their two styles and the layout of their
+// text on entry.
 #include "screens/TextScreen.h"
 
 #include "font/BitmapFont.h"
 #include "screens/ScreenContext.h"
-#include "screens/ScreenInput.h"
-#include "sprite/SpriteAnimation.h"
 
 const TextScreenStyle kHelpStyle = {
     &GameContext::helpText, &GameContext::helpRect, 1, 34, 35, 30.0f, 20.0f,
@@ -18,28 +16,11 @@ bool TextScreen::Enter() {
     GameContext& game = *GameOf(*this);
     const Rect& frame = game.*style.frame;
     const int width = frame.Right() - frame.Left();
-    text = game.font.Wrap(game.*style.text, width);
-    text = style.justify ? game.font.Justify(text, width) : game.font.Centre(text, width);
-    x = static_cast<float>(frame.Left());
-    textWidth = game.font.TextWidth(text);
-    textHeight = game.font.TextHeight(text);
+    const String wrapped = game.font.Wrap(game.*style.text, width);
     // The text starts just below its frame.
-    scroll.Start(static_cast<float>(frame.Bottom()), textHeight);
-    RenderOutlinedText(&textSurface, game.font, game.fontBlack, text);
-    background = FrontAnimation(game, style.backgroundAnimation);
-
-    const int first = style.firstMenuAnimation;
-    MenuLook look;
-    look.background = FrontAnimation(game, first);
-    look.openingNormal = FrontAnimation(game, first + 1);
-    look.openingSelected = FrontAnimation(game, first + 2);
-    look.openNormal = FrontAnimation(game, first + 3);
-    look.openSelected = FrontAnimation(game, first + 4);
-    look.closingNormal = FrontAnimation(game, first + 5);
-    look.closingSelected = FrontAnimation(game, first + 6);
-    look.cursor = FrontAnimation(game, first + 7);
-    menu.Setup(ItemBack, look, Vec2(30.0f, 500.0f), 0, AlignLeft | AlignTop);
-    menu.Open();
+    Show(game, style.justify ? game.font.Justify(wrapped, width) : game.font.Centre(wrapped, width),
+         static_cast<float>(frame.Left()), static_cast<float>(frame.Bottom()),
+         style.backgroundAnimation, style.firstMenuAnimation);
     return true;
 }
 
@@ -49,44 +30,5 @@ bool TextScreen::Leave() {
 }
 
 bool TextScreen::Update(float dt, int /*paused*/) {
-    GameContext& game = *GameOf(*this);
-    const Rect& frame = game.*style.frame;
-    if (!menu.Update(dt, TakeMenuInput(game.input))) {
-        return false;
-    }
-    scroll.Drift(dt, frame);
-    if (menu.confirmed) {
-        switch (menu.selection) {
-            case ItemUp:
-                scroll.StepUp(frame, style.marginTop);
-                break;
-            case ItemDown:
-                scroll.StepDown(frame, style.marginBottom);
-                break;
-            case ItemBack:
-                menu.StartClosing();
-                break;
-            default:
-                break;
-        }
-    }
-    if (menu.state == MenuClosed) {
-        SetNextState("STD_MAINMENU");
-    }
-    scroll.Follow(dt);
-    return true;
-}
-
-bool TextScreen::Render() {
-    GameContext& game = *GameOf(*this);
-    if (background != nullptr) {
-        background->Draw(game.display, Vec2(0.0f, 0.0f), game.activeTime);
-    }
-    if (textSurface.Pixels() != nullptr) {
-        game.display.Draw(textSurface, static_cast<int>(x), static_cast<int>(scroll.y), 1,
-                          kTextSurfaceKey, 0, 0.0f);
-    }
-    // The menu's background frames the text and hides what lies outside.
-    menu.Draw(&game.display);
-    return true;
+    return UpdatePanel(dt, GameOf(*this)->*style.frame, style.marginTop, style.marginBottom);
 }

@@ -6,12 +6,7 @@
 #pragma once
 
 #include "app/GameContext.h"
-#include "gfx/Surface.h"
-#include "screens/Menu.h"
-#include "screens/ScrollingText.h"
-#include "state/State.h"
-
-class SpriteAnimation;
+#include "screens/TextPanelScreen.h"
 
 struct TextScreenStyle {
     String GameContext::*text;
@@ -29,25 +24,13 @@ struct TextScreenStyle {
 extern const TextScreenStyle kHelpStyle;
 extern const TextScreenStyle kAboutStyle;
 
-class TextScreen : public State {
+class TextScreen : public TextPanelScreen {
 public:
-    // Menu items.
-    enum Item { ItemUp = 0, ItemDown = 1, ItemBack = 2 };
-
     explicit TextScreen(const TextScreenStyle& screenStyle) : style(screenStyle) {}
 
     bool Enter() override;
     bool Leave() override;
     bool Update(float dt, int paused) override;
-    bool Render() override;
 
     const TextScreenStyle& style;
-    String text;  // the laid-out text
-    float x = 0.0f;
-    TextScroll scroll;
-    Surface textSurface;
-    Menu menu;
-    int textWidth = 0;
-    int textHeight = 0;
-    SpriteAnimation* background = nullptr;  // not owned
 };

@@ -120,7 +120,7 @@ TEST_F(TextScreens, EachScreenLaysOutItsOwnTextBelowItsFrameAndGoesBack) {
             EXPECT_EQ(text, "Help") << "a last line is not justified";
         }
         const Rect& frame = game.*(c.style->frame);
-        EXPECT_FLOAT_EQ(screen->x, static_cast<float>(frame.Left()));
+        EXPECT_FLOAT_EQ(screen->textX, static_cast<float>(frame.Left()));
         EXPECT_FLOAT_EQ(screen->scroll.targetY, static_cast<float>(frame.Bottom()));
         EXPECT_EQ(screen->textHeight, 20);
         EXPECT_EQ(screen->textSurface.Height(), 20);

@@ -1,6 +1,6 @@
 // The headless window and its message queue: one window, a FIFO of
-// messages, the default window procedure, the key list and the input that
-// tests inject (queued exactly as the SDL backend queues real input).
+// messages, the default window procedure and the input that tests inject
+// (queued exactly as the SDL backend queues real input).
 //
 // What the machine does on its own:
 //  - ShowGameWindow queues MsgSize (SizeRestored, client size in lParam)
@@ -165,19 +165,6 @@ bool OpenInput() {
 
 void CloseInput() {
     System().inputOpen = false;
-}
-
-KeyList GetDefaultKeys() {
-    KeyList keys;
-    keys.up = VkUp;
-    keys.down = VkDown;
-    keys.left = VkLeft;
-    keys.right = VkRight;
-    keys.a = VkApp1;
-    keys.b = VkApp2;
-    keys.c = VkApp3;
-    keys.start = VkReturn;
-    return keys;
 }
 
 }  // namespace platform

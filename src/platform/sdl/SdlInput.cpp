@@ -1,6 +1,6 @@
 // Keyboard and game-controller input: key events and hot-plugged
 // controllers become MsgKeyDown / MsgKeyUp with the game's virtual keys;
-// OpenInput, CloseInput and the default key list.
+// OpenInput and CloseInput.
 #include <SDL.h>
 
 #include <vector>
@@ -249,19 +249,6 @@ void CloseInput() {
     input.pads.clear();
     input.open = false;
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-}
-
-KeyList GetDefaultKeys() {
-    KeyList keys;
-    keys.up = VkUp;
-    keys.down = VkDown;
-    keys.left = VkLeft;
-    keys.right = VkRight;
-    keys.a = VkApp1;
-    keys.b = VkApp2;
-    keys.c = VkApp3;
-    keys.start = VkReturn;
-    return keys;
 }
 
 }  // namespace platform
