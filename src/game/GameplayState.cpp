@@ -63,7 +63,7 @@ bool GameplayState::Enter() {
     }
     numeric = game.sprites.GetObject("NUMERIC");
     backgrounds = game.sprites.GetObject("BG");
-    StartGame(game.stage == 0);
+    StartGame(game.stage);
     return true;
 }
 
@@ -81,11 +81,13 @@ void GameplayState::ResetScreen() {
     paused = 0;
 }
 
-void GameplayState::StartGame(bool continueSaved) {
+void GameplayState::StartGame(int32_t stage) {
     ResetScreen();
     world.LoadStage(&Game());
-    if (continueSaved) {
+    if (stage == 0) {
         ResumeSavedGame();
+    } else {
+        world.StartAtStage(stage);
     }
     enemyList = world.Enemies();
     background = StageBackground();

@@ -70,11 +70,16 @@ public:
     int LoadStage(GameContext* gameContext);
     // The same with stage data already read (tests, fuzzing).
     int LoadStage(GameContext* gameContext, const StageFileDesc& stageFile);
+    // Makes the game LoadStage has just begun start at stage k (1 to the
+    // stage count; any other value keeps stage 1): its intro leads into
+    // stage k, and the stages before it give no bonus. The world then looks
+    // as it does at the intro after stage k - 1 was cleared.
+    void StartAtStage(int32_t k);
 
     // One frame of the current phase. Returns 1.
     int Update(float dt);
-    // Adds the bonus of the stage just finished (if any), then starts the
-    // next stage.
+    // Adds the bonus of the stage just finished (if any, and if it was
+    // played), then starts the next stage.
     void NextStage();
     // Builds the enemies of the current stage and resets the player, the
     // bullets, items and explosions for it.
@@ -164,6 +169,11 @@ private:
     void BuildEnemy(const StageData& stage, int j, EnemyShip* enemy) const;
     void PlaySound(SoundPlayer* sound, bool unlessPlaying);
 
+    // Set by StartAtStage until the stage chosen begins: the stage before it
+    // was never played, so NextStage adds no bonus for it. Not part of the
+    // snapshot: a game saved during that first intro and continued gets the
+    // bonus of the stage before when its intro ends.
+    bool skippedStage = false;
     // Scratch of the player's bullet pass: one entry per enemy, kept so that
     // it is allocated only when a stage has more enemies than any before.
     std::vector<HitArea> hitAreas;
