@@ -3,7 +3,8 @@
 // the back buffer and presented), in a busy stretch of a stage: the given
 // number of enemies wandering the screen and firing, the player's spread
 // gun firing into them (hits keep the twenty explosions busy), five items
-// bouncing around. Also the update and the render alone.
+// bouncing around. Also the same frames with sound off, and the update and
+// the render alone.
 //
 // The counter "objects" is the average number of things drawn per frame
 // (enemies, bullets, explosions, items and the player). The Data is the
@@ -61,7 +62,9 @@ StageFileDesc BusyStage(int enemies) {
 // One booted program in the middle of a busy stage.
 class BusyGame {
 public:
-    bool Boot(int enemies) {
+    // With sound off the world plays no effects and the screen no music, so
+    // the difference to a game with sound is the sound layer's share.
+    bool Boot(int enemies, bool sound) {
         Shut();
         folder =
             (fs::temp_directory_path() / ("zarnoth_bench_gameplay_" + std::to_string(::getpid())))
@@ -89,6 +92,7 @@ public:
         }
         // Straight into a game, as the level selection would start it.
         GameContext& context = *program->Context();
+        context.soundEnabled = sound ? 1 : 0;
         context.stage = 1;
         context.current->SetNextState("STD_GAMEPLAY");
         if (!RunUntilScreen("STD_GAMEPLAY", 10)) {
@@ -202,11 +206,12 @@ private:
 // The one game (one program may run at a time), shut down by main before
 // the headless machine's own statics go.
 BusyGame theGame;
-int bootedWith = -1;
+int bootedWith = -1;  // enemies, plus 1000 with sound off; -1 for none
 
-BusyGame& Game(int enemies) {
-    if (bootedWith != enemies) {
-        bootedWith = theGame.Boot(enemies) ? enemies : -1;
+BusyGame& Game(int enemies, bool sound = true) {
+    const int key = enemies + (sound ? 0 : 1000);
+    if (bootedWith != key) {
+        bootedWith = theGame.Boot(enemies, sound) ? key : -1;
     }
     return theGame;
 }
@@ -232,6 +237,24 @@ void BM_GameplayFrame(benchmark::State& state) {
     ReportObjects(state, objects, frames);
 }
 BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
+
+// The same frames with sound off.
+void BM_GameplayFrameSilent(benchmark::State& state) {
+    BusyGame& game = Game(static_cast<int>(state.range(0)), false);
+    if (game.screen == nullptr) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    int64_t objects = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        objects += game.ObjectsOnScreen();
+        ++frames;
+    }
+    ReportObjects(state, objects, frames);
+}
+BENCHMARK(BM_GameplayFrameSilent)->Arg(0)->Arg(32)->Arg(64);
 
 void BM_GameplayUpdate(benchmark::State& state) {
     BusyGame& game = Game(static_cast<int>(state.range(0)));

@@ -2,6 +2,8 @@
 // hit tests and the save record.
 #include "game/Bullet.h"
 
+#include <algorithm>
+
 #include "game/EnemyShip.h"
 #include "game/Ship.h"
 #include "sprite/SpriteAnimation.h"
@@ -28,6 +30,12 @@ bool Bullet::Load(InStream& in) {
     return GameObject::Load(in) && ReadInt32(in, &spare) && ReadInt32(in, &damage) &&
            ReadInt32(in, &targetIndex) && ReadInt32(in, &weaponType) && ReadInt32(in, &targetIndex);
 }
+
+namespace {
+
+constexpr int kProbeCount = 5;
+
+}  // namespace
 
 bool PassesThroughEnemies(int32_t type) {
     return type == 6 || type == 19 || type == 21 || type == 14;
@@ -224,6 +232,10 @@ void Bullet::Move(float dt) {
 }
 
 int Bullet::HitEnemies(EnemyShip* enemies, int count) {
+    return HitEnemies(enemies, count, nullptr);
+}
+
+int Bullet::HitEnemies(EnemyShip* enemies, int count, const HitArea* areas) {
     targetList = enemies;
     targetCount = enemies != nullptr && count > 0 ? count : 0;
     if (targetIndex >= targetCount) {
@@ -255,8 +267,16 @@ int Bullet::HitEnemies(EnemyShip* enemies, int count) {
     const float px = static_cast<float>(width / 2) + static_cast<float>(PixelX(x));
     const float by = static_cast<float>(PixelY(y));
     const float h = static_cast<float>(height);
-    const float probeY[5] = {by, by + static_cast<float>(height / 2), by + h, by + 1.0f,
-                             by + h - 1.0f};
+    const Vec2 probes[kProbeCount] = {Vec2(px, by), Vec2(px, by + static_cast<float>(height / 2)),
+                                      Vec2(px, by + h), Vec2(px, by + 1.0f),
+                                      Vec2(px, by + h - 1.0f)};
+    // The span they cover, for passing over enemies whose hit area is away.
+    Vec2 low = probes[0];
+    Vec2 high = probes[0];
+    for (const Vec2& probe : probes) {
+        low.y = std::min(low.y, probe.y);
+        high.y = std::max(high.y, probe.y);
+    }
     for (int i = 0; i < targetCount; ++i) {
         const EnemyShip& enemy = enemies[i];
         if (!enemy.active || enemy.dying) {
@@ -267,17 +287,17 @@ int Bullet::HitEnemies(EnemyShip* enemies, int count) {
             continue;
         }
         const Vec2 origin(static_cast<float>(PixelX(enemy.x)), static_cast<float>(PixelY(enemy.y)));
-        for (float py : probeY) {
-            const Vec2 point(px, py);
-            if (animation->HitTest(point, origin, enemy.animationClock, 0) >= 0) {
-                targetIndex = -1;
-                if (!PassesThroughEnemies(weaponType)) {
-                    homingLock = 0;
-                    up = down = left = right = 0;
-                    active = 0;
-                }
-                return i;
+        if (areas != nullptr && !areas[i].MayHit(low, high, origin)) {
+            continue;
+        }
+        if (animation->HitsAny(probes, kProbeCount, origin, enemy.animationClock, 0)) {
+            targetIndex = -1;
+            if (!PassesThroughEnemies(weaponType)) {
+                homingLock = 0;
+                up = down = left = right = 0;
+                active = 0;
             }
+            return i;
         }
     }
     return -1;

@@ -10,6 +10,7 @@
 
 class EnemyShip;
 class Ship;
+struct HitArea;
 
 // Sprite collection entry that holds every bullet animation.
 constexpr int32_t kBulletSprite = 23;
@@ -35,6 +36,11 @@ public:
     // active, not dying enemy that one of its five probe points touches, or
     // -1. A hit spends the bullet unless it is a pass-through type.
     int HitEnemies(EnemyShip* enemies, int count);
+    // The same, with each enemy's hit area for its current animation and
+    // clock (one per enemy, from SpriteAnimation::HitAreaAt), so that enemies
+    // far from the bullet are passed over at once. Null areas test every
+    // enemy in full.
+    int HitEnemies(EnemyShip* enemies, int count, const HitArea* areas);
     // For an enemy bullet: 0 when it touches the player's shrunken hit box
     // (spending the bullet unless it is a type-6 laser), otherwise -1.
     int HitPlayer(const Ship& player);

@@ -62,7 +62,8 @@ bool GameplayState::Enter() {
         world.pickupSound = nullptr;
     }
     numeric = game.sprites.GetObject("NUMERIC");
-    StartGame(game.stage == 0);
+    backgrounds = game.sprites.GetObject("BG");
+    StartGame(game.stage);
     return true;
 }
 
@@ -80,11 +81,13 @@ void GameplayState::ResetScreen() {
     paused = 0;
 }
 
-void GameplayState::StartGame(bool continueSaved) {
+void GameplayState::StartGame(int32_t stage) {
     ResetScreen();
     world.LoadStage(&Game());
-    if (continueSaved) {
+    if (stage == 0) {
         ResumeSavedGame();
+    } else {
+        world.StartAtStage(stage);
     }
     enemyList = world.Enemies();
     background = StageBackground();
@@ -116,7 +119,6 @@ void GameplayState::ResumeSavedGame() {
 }
 
 const SpriteAnimation* GameplayState::StageBackground() const {
-    const SpriteObj* backgrounds = Game().sprites.GetObject("BG");
     const StageData* stage = world.GetStage(world.stageNumber);
     if (backgrounds == nullptr || stage == nullptr) {
         return nullptr;

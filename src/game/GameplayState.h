@@ -35,9 +35,10 @@ public:
     GameplayState();
     ~GameplayState() override;
 
-    // Starts a game: a new one, or with the context's stage 0 the one saved
-    // in the continue file (deleted after reading). A continue file that is
-    // damaged or does not fit the stage data starts a new game instead.
+    // Starts a game: with the context's stage k a new one at stage k (1 when
+    // k is past the stage count), with stage 0 the one saved in the continue
+    // file (deleted after reading). A continue file that is damaged or does
+    // not fit the stage data starts a new game at stage 1 instead.
     bool Enter() override;
     // Saves a game still in progress (not after game over or the ending) to
     // the continue file and stops every sound.
@@ -75,8 +76,9 @@ public:
 
 private:
     GameContext& Game() const;
-    // A new game, or the saved one; the fields of the screen set for it.
-    void StartGame(bool continueSaved);
+    // A new game at the stage, or with 0 the saved one; the fields of the
+    // screen set for it.
+    void StartGame(int32_t stage);
     void ResetScreen();
     // Takes the continue file's game, if it holds one, and deletes the file.
     // A damaged record leaves a new game.
@@ -107,5 +109,8 @@ private:
     // "NUMERIC" animation per digit, 14 pixels apart.
     void DrawNumber(int32_t value, int minDigits, int x, int y);
 
-    const SpriteObj* numeric = nullptr;  // the "NUMERIC" entry; may be null
+    // Looked up by name once per game: the "NUMERIC" and "BG" entries; may
+    // be null.
+    const SpriteObj* numeric = nullptr;
+    const SpriteObj* backgrounds = nullptr;
 };

@@ -299,12 +299,7 @@ bool Ship::TouchesObject(const GameObject& other) {
         Vec2(px + 2, py + h - 2), Vec2(px + w - 8, py + halfH + 3), Vec2(px + 8, py + halfH + 3),
     };
     const Vec2 origin(static_cast<float>(PixelX(other.x)), static_cast<float>(PixelY(other.y)));
-    for (const Vec2& probe : probes) {
-        if (animation->HitTest(probe, origin, other.animationClock, 0) >= 0) {
-            return true;
-        }
-    }
-    return false;
+    return animation->HitsAny(probes, 6, origin, other.animationClock, 0);
 }
 
 Vec2 Ship::GunPoint(int gun) const {

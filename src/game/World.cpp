@@ -77,7 +77,19 @@ int World::LoadStage(GameContext* gameContext, const StageFileDesc& stageFile) {
     return 1;
 }
 
+void World::StartAtStage(int32_t k) {
+    if (k < 2 || k > StageCount()) {
+        return;
+    }
+    // Stage k - 1's enemies stand unreleased, as after its clear, so that a
+    // snapshot of the intro holds the records its stage number promises.
+    stageNumber = k - 1;
+    StartStage();
+    skippedStage = true;
+}
+
 void World::ResetCounters() {
+    skippedStage = false;
     bombClock = 0.0f;
     lives = 3;
     phase = kPhaseIntro;
@@ -301,9 +313,10 @@ int32_t World::StageBonus() const {
 }
 
 void World::NextStage() {
-    if (stageNumber > 0) {
+    if (stageNumber > 0 && !skippedStage) {
         AddPoints(StageBonus());
     }
+    skippedStage = false;
     ++stageNumber;
     StartStage();
 }

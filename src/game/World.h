@@ -14,6 +14,7 @@
 #include "game/Item.h"
 #include "game/Ship.h"
 #include "game/StageData.h"
+#include "sprite/SpriteAnimation.h"
 
 class GameContext;
 class InStream;
@@ -69,11 +70,16 @@ public:
     int LoadStage(GameContext* gameContext);
     // The same with stage data already read (tests, fuzzing).
     int LoadStage(GameContext* gameContext, const StageFileDesc& stageFile);
+    // Makes the game LoadStage has just begun start at stage k (1 to the
+    // stage count; any other value keeps stage 1): its intro leads into
+    // stage k, and the stages before it give no bonus. The world then looks
+    // as it does at the intro after stage k - 1 was cleared.
+    void StartAtStage(int32_t k);
 
     // One frame of the current phase. Returns 1.
     int Update(float dt);
-    // Adds the bonus of the stage just finished (if any), then starts the
-    // next stage.
+    // Adds the bonus of the stage just finished (if any, and if it was
+    // played), then starts the next stage.
     void NextStage();
     // Builds the enemies of the current stage and resets the player, the
     // bullets, items and explosions for it.
@@ -152,6 +158,8 @@ private:
     void StepSchedule(StageData& stage);
     void RespawnPlayer();
     void PlayerBullets(float dt);
+    // Enemy j's hit area for its current animation and clock.
+    void RefreshHitArea(int j);
     void PlayerContact();
     void ItemPass(float dt);
     void EnemyBullets(EnemyShip& enemy, float dt);
@@ -160,4 +168,13 @@ private:
     // template is marked entered and inactive, so it is never released.
     void BuildEnemy(const StageData& stage, int j, EnemyShip* enemy) const;
     void PlaySound(SoundPlayer* sound, bool unlessPlaying);
+
+    // Set by StartAtStage until the stage chosen begins: the stage before it
+    // was never played, so NextStage adds no bonus for it. Not part of the
+    // snapshot: a game saved during that first intro and continued gets the
+    // bonus of the stage before when its intro ends.
+    bool skippedStage = false;
+    // Scratch of the player's bullet pass: one entry per enemy, kept so that
+    // it is allocated only when a stage has more enemies than any before.
+    std::vector<HitArea> hitAreas;
 };

@@ -3,6 +3,7 @@
 // lost ship.
 #include "game/EnemyControl.h"
 #include "game/World.h"
+#include "sprite/SpriteAnimation.h"
 
 namespace {
 
@@ -41,15 +42,33 @@ void World::PlayerPass(float dt) {
     ItemPass(dt);
 }
 
+void World::RefreshHitArea(int j) {
+    const EnemyShip& enemy = enemies[static_cast<size_t>(j)];
+    const SpriteAnimation* animation = enemy.CurrentAnimation();
+    hitAreas[static_cast<size_t>(j)] =
+        animation != nullptr ? animation->HitAreaAt(enemy.animationClock) : HitArea();
+}
+
 void World::PlayerBullets(float dt) {
     EnemyShip* stageEnemies = Enemies();
     const int count = EnemyCount();
+    // Every bullet is tested against every enemy: the enemies' hit areas are
+    // found once, when the first live bullet comes, and again for an enemy
+    // that a hit has changed.
+    bool areasFound = false;
     for (int slot = 0; slot < player.BulletCount(); ++slot) {
         Bullet& bullet = player.BulletAt(slot);
         if (bullet.active != 1) {
             continue;
         }
-        const int hit = bullet.HitEnemies(stageEnemies, count);
+        if (!areasFound) {
+            hitAreas.resize(static_cast<size_t>(count));
+            for (int j = 0; j < count; ++j) {
+                RefreshHitArea(j);
+            }
+            areasFound = true;
+        }
+        const int hit = bullet.HitEnemies(stageEnemies, count, hitAreas.data());
         if (hit >= 0 && hit < count) {
             PlaySound(damageSound, false);
             switch (bullet.weaponType) {
@@ -71,6 +90,7 @@ void World::PlayerBullets(float dt) {
                     break;
             }
             stageEnemies[hit].TakeDamage(bullet.damage);
+            RefreshHitArea(hit);
         }
         bullet.Move(dt);
     }

@@ -13,6 +13,25 @@ class Gf2D;
 class BitmapCache;
 struct AnimationDesc;
 
+// Where an animation can be hit at one time, for rejecting points before
+// the per-layer hit test: a box around the layers' pictures, widened for the
+// rounding of positions. It makes no promise when a layer's position is far
+// out or not a number, nor for points and origins far out.
+struct HitArea {
+    enum Reach : int32_t {
+        kNowhere,    // no layer has a picture with a size and a position
+        kWithinBox,  // hits only near the box
+        kAnywhere,   // no promise: every point must be tested
+    };
+    Reach reach = kAnywhere;
+    Rect box;  // relative to the origin, pixels; with kWithinBox
+
+    // False only when HitTest with this origin is sure to miss every point
+    // p with low <= p <= high (both coordinates); a single point is low =
+    // high.
+    bool MayHit(const Vec2& low, const Vec2& high, const Vec2& origin) const;
+};
+
 class SpriteAnimation {
 public:
     SpriteAnimation() = default;
@@ -38,6 +57,13 @@ public:
     bool Bounds(float time, Rect* bounds) const;
     // Index of the first layer hit (the topmost), or -1.
     int HitTest(const Vec2& point, const Vec2& origin, float time, int mode) const;
+    // Whether HitTest finds a layer for any of the count points. It tells
+    // only whether, not which layer, and so can ask each layer about all the
+    // points at once: its picture and position are looked up once, not once
+    // per point.
+    bool HitsAny(const Vec2* points, int count, const Vec2& origin, float time, int mode) const;
+    // Where HitTest can hit at the time, in any mode.
+    HitArea HitAreaAt(float time) const;
 
 private:
     std::vector<std::unique_ptr<SpriteLayer>> layers;  // entries may be null

@@ -236,3 +236,34 @@ bool SpriteLayer::HitTest(const Vec2& point, const Vec2& origin, float time, int
     }
     return picture->HitTest(point - position, mode);
 }
+
+bool SpriteLayer::HitsAny(const Vec2* points, int count, const Vec2& origin, float time,
+                          int mode) const {
+    // The same steps as HitTest, in the same float arithmetic, so each point
+    // gets the answer HitTest would give it.
+    Vec2 position;
+    if (count <= 0 || !PositionAt(time, &position)) {
+        return false;
+    }
+    position += origin;
+    const SpritePicture* picture = PictureAt(time);
+    if (picture == nullptr || !picture->HasSize()) {
+        return false;
+    }
+    // Every mode hits only inside the picture's rectangle (IsInside): points
+    // outside it are passed over with the size looked up once.
+    const int32_t width = picture->Width();
+    const int32_t height = picture->Height();
+    for (int i = 0; i < count; ++i) {
+        const Vec2 local = points[i] - position;
+        const int32_t x = RoundToPixel(local.x);
+        const int32_t y = RoundToPixel(local.y);
+        if (x < 0 || x >= width || y < 0 || y >= height) {
+            continue;
+        }
+        if (picture->HitTest(local, mode)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -55,6 +55,9 @@ public:
     bool Bounds(float time, Rect* bounds) const;
     // The point and origin are screen pixels; mode as for SpritePicture.
     bool HitTest(const Vec2& point, const Vec2& origin, float time, int mode) const;
+    // Whether HitTest is true for any of the count points (none when count
+    // is 0), with the picture and position looked up once for all of them.
+    bool HitsAny(const Vec2* points, int count, const Vec2& origin, float time, int mode) const;
 
     int32_t LoopPictures() const { return loopPictures; }
     int32_t LoopPositions() const { return loopPositions; }

@@ -67,6 +67,10 @@ bool PlaySession::PressUntilScreen(uint32_t vk, const std::string& name) {
 }
 
 bool PlaySession::StartGame() {
+    return StartGameAtStage(1);
+}
+
+bool PlaySession::StartGameAtStage(int k) {
     if (game.CurrentStateName() != "STD_MAINMENU" && game.CurrentStateName() != "STD_CHOOSELEVEL" &&
         !RunUntilScreen("STD_TITLE", 1000)) {
         ADD_FAILURE() << "no title screen; at " << game.CurrentStateName();
@@ -80,6 +84,14 @@ bool PlaySession::StartGame() {
         !PressUntilScreen(kVkStart, "STD_CHOOSELEVEL")) {
         ADD_FAILURE() << "no level selection; at " << game.CurrentStateName();
         return false;
+    }
+    if (k > 1) {
+        // The menu takes keys once it has slid in.
+        RunFrames(120);
+        for (int i = 1; i < k; ++i) {
+            game.Press(platform::VkDown);
+            RunFrames(1);
+        }
     }
     if (!PressUntilScreen(kVkStart, "STD_GAMEPLAY")) {
         ADD_FAILURE() << "no game started; at " << game.CurrentStateName();

@@ -53,6 +53,9 @@ public:
     // gameplay screen, taking the first item each time (at the level
     // selection: continue when a game is saved, else stage 1).
     bool StartGame();
+    // The same, choosing stage k at the level selection (no game may be
+    // saved, so that item k is stage k).
+    bool StartGameAtStage(int k);
     // Runs the intro until the ship is steerable in stage 1.
     bool PlayUntilSteering();
 

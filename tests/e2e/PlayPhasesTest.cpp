@@ -1,10 +1,12 @@
 // Playing through the end of a game on a stage file of our own: the boss
 // warning, the stage clear banner, the ending with its title and score and
-// the high scores after it; and the weapon keys changing the gun in play.
+// the high scores after it; a game begun at a later stage from the level
+// selection; and the weapon keys changing the gun in play.
 #include <gtest/gtest.h>
 
 #include "PlayHarness.h"
 #include "app/GameContext.h"
+#include "sprite/SpriteCollection.h"
 
 namespace playtest {
 namespace {
@@ -72,6 +74,36 @@ TEST_F(PlayPhases, BeatingTheLastStageShowsTheEndingThenTheHighScores) {
     EXPECT_EQ(session.game.Context().score, score);
     ASSERT_TRUE(session.RunUntil([&] { return !session.InGame(); }, 10));
     EXPECT_FALSE(session.game.FileExists("Data/Continue.dat"));
+}
+
+TEST_F(PlayPhases, ChoosingStageThreeAtTheLevelSelectionPlaysStageThree) {
+    // Three one-enemy stages, each on a background of its own.
+    StageFileDesc file = ShortGame();
+    for (int32_t background : {1, 2}) {
+        file.stages.push_back(file.stages[0]);
+        file.stages.back().background = background;
+    }
+    session.UseStages(file);
+    ASSERT_TRUE(session.Boot());
+    ASSERT_TRUE(session.StartGameAtStage(3));
+    EXPECT_EQ(session.game.Context().stage, 3);
+    World& world = session.TheWorld();
+    GameplayState& screen = session.Gameplay();
+    session.RunFrames(2);
+    EXPECT_EQ(world.phase, kPhaseIntro);
+    EXPECT_EQ(world.stageNumber + 1, 3) << "the intro announces stage 3";
+    session.Shot("intro_stage3");
+    ASSERT_TRUE(session.RunUntil([&] { return world.phase == kPhasePlay; }, 200));
+    EXPECT_EQ(world.stageNumber, 3);
+    EXPECT_EQ(world.score, 0) << "no bonus for stages not played";
+    const SpriteObj* backgrounds = session.game.Context().sprites.GetObject("BG");
+    ASSERT_NE(backgrounds, nullptr);
+    ASSERT_NE(backgrounds->GetAnimation(2), nullptr);
+    EXPECT_EQ(screen.background, backgrounds->GetAnimation(2));
+    EXPECT_NE(backgrounds->GetAnimation(2), backgrounds->GetAnimation(0));
+    session.RunFrames(30);
+    session.Shot("stage3");
+    EXPECT_EQ(world.score, 0);
 }
 
 TEST_F(PlayPhases, WeaponKeysChangeTheGun) {

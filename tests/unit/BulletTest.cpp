@@ -2,9 +2,11 @@
 // missiles and the curving swarm, and the two hit tests.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "ShipFixture.h"
+#include "sprite/SpriteAnimation.h"
 #include "sprite/SpriteCollection.h"
 
 namespace {
@@ -332,6 +334,58 @@ TEST(BulletTest, HitEnemiesProbesFivePointsOnTheCentreLine) {
         bullet.y = (c.by + 0.5f) / 320.0f;
         EXPECT_EQ(bullet.HitEnemies(&enemy, 1), c.hit ? 0 : -1) << c.bx << "," << c.by;
     }
+}
+
+TEST(BulletTest, HitAreasPassOverEnemiesWithoutChangingAnyResult) {
+    // Random crowds near random bullets: the answer with the enemies' hit
+    // areas must be the answer without them, bullet state included.
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<float> place(0.35f, 0.65f);
+    std::uniform_real_distribution<float> clock(0.0f, 1.0f);
+    const int32_t types[] = {0, 6, 7, 8, 13, 14};
+    int hits = 0;
+    int misses = 0;
+    for (int round = 0; round < 3000; ++round) {
+        constexpr int kEnemies = 6;
+        EnemyShip enemies[kEnemies];
+        HitArea areas[kEnemies];
+        for (EnemyShip& enemy : enemies) {
+            // The ship sprite's explosion (animation 4) grows as it plays;
+            // animations the target sprite lacks leave no animation at all.
+            enemy.SetSprite(random() % 2 == 0 ? kShipSprite : kTargetSprite, TestSprites());
+            enemy.active = random() % 5 != 0 ? 1 : 0;
+            enemy.dying = random() % 7 == 0 ? 1 : 0;
+            enemy.animationIndex = static_cast<int32_t>(random() % 6);
+            enemy.animationClock = clock(random);
+            enemy.x = place(random);
+            enemy.y = place(random);
+        }
+        for (int j = 0; j < kEnemies; ++j) {
+            const SpriteAnimation* animation = enemies[j].CurrentAnimation();
+            areas[j] =
+                animation != nullptr ? animation->HitAreaAt(enemies[j].animationClock) : HitArea();
+        }
+        Bullet bullet = MakeBullet(types[random() % 6]);
+        bullet.animationIndex = static_cast<int32_t>(random() % 17);
+        bullet.RefreshSize();
+        bullet.x = place(random);
+        bullet.y = place(random);
+        bullet.up = 1;
+        bullet.homingLock = 1;
+        bullet.targetIndex = static_cast<int32_t>(random() % 8) - 1;
+
+        Bullet full = bullet;
+        Bullet quick = bullet;
+        const int expected = full.HitEnemies(enemies, kEnemies);
+        ASSERT_EQ(quick.HitEnemies(enemies, kEnemies, areas), expected) << "round " << round;
+        EXPECT_EQ(quick.targetIndex, full.targetIndex);
+        EXPECT_EQ(quick.active, full.active);
+        EXPECT_EQ(quick.up, full.up);
+        EXPECT_EQ(quick.homingLock, full.homingLock);
+        (expected >= 0 ? hits : misses) += 1;
+    }
+    EXPECT_GT(hits, 300);
+    EXPECT_GT(misses, 300);
 }
 
 TEST(BulletTest, HitEnemiesHitsTheLowerIndexAndOnlyLasersPassThrough) {

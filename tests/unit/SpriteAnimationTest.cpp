@@ -1,9 +1,13 @@
 // Layers and animations at run time: the key index walk with looping and
-// interpolation, drawing order and opacity, duration, bounds, hit tests.
+// interpolation, drawing order and opacity, duration, bounds, hit tests and
+// the quick answers that stand in for them (HitsAny, hit areas).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "sprite/BitmapCache.h"
@@ -327,6 +331,156 @@ TEST_F(SpriteStackTest, FarPositionsAndHugeRectanglesStayInRange) {
     EXPECT_FALSE(layer.HitTest(Vec2(0, 0), Vec2(0, 0), 0.0f, 2));
     EXPECT_EQ(PixelAt(0, 0), 0);
     layer.Clear();
+}
+
+// An animation with every kind of layer a hit test meets: a keyed picture
+// with holes, a layer sliding through half-pixel positions, a picture track
+// that switches to a sub-rectangle reaching past its bitmap, an empty slot
+// and a layer that has no position until 0.7 s.
+AnimationDesc Awkward() {
+    AnimationDesc desc;
+    desc.layers.push_back(StillLayer("Holes", Picture("Data\\holes.bmp", 0xFF00FF, 1), -2, 3));
+    LayerDesc sliding = StillLayer("Slide", Picture("Data\\red.bmp"), 0, 0);
+    sliding.positions = {At(-3.5f, 2.5f), At(7.25f, -4.5f)};
+    sliding.positionTimes = {0.0f, 1.0f};
+    sliding.loopPositions = 1;
+    sliding.interpolatePositions = 1;
+    desc.layers.push_back(sliding);
+    LayerDesc track = StillLayer("Track", Picture("Data\\green.bmp"), 6.5f, 1.5f);
+    track.pictures.push_back(PicturePart("Data\\blue.bmp", 1, -2, 9, 2));
+    track.pictureTimes.push_back(0.5f);
+    desc.layers.push_back(track);
+    desc.layers.emplace_back();
+    desc.layers.back().present = 0;
+    LayerDesc late = StillLayer("Late", Picture("Data\\blue.bmp"), -6, -6);
+    late.positionTimes = {0.7f};
+    desc.layers.push_back(late);
+    return desc;
+}
+
+TEST_F(SpriteStackTest, QuickHitAnswersAgreeWithTheFullHitTest) {
+    // 6 x 5 with key-coloured holes on a diagonal.
+    std::vector<uint16_t> holes(30, kGreen);
+    for (int i = 0; i < 5; ++i) {
+        holes[static_cast<size_t>(i * 6 + i)] = 0xF81F;
+    }
+    WriteBmp("Data/holes.bmp", 6, 5, holes);
+    SpriteAnimation animation;
+    animation.SetCache(&cache);
+    animation.Load(Awkward(), Folder());
+
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<float> time(-0.2f, 1.6f);
+    std::uniform_int_distribution<int> whole(-40, 40);
+    std::uniform_int_distribution<int> quarter(-4, 4);
+    std::uniform_real_distribution<float> offset(-16.0f, 20.0f);
+    int rejected = 0;
+    int hits = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const float t = time(random);
+        // Whole-pixel origins as the game uses, and some with fractions.
+        const Vec2 origin(static_cast<float>(whole(random)) + (round % 4 == 0 ? 0.5f : 0.0f),
+                          static_cast<float>(whole(random)) + (round % 8 == 1 ? 0.25f : 0.0f));
+        Vec2 points[5];
+        for (Vec2& point : points) {
+            const bool quarters = round % 2 == 0;
+            point = Vec2(origin.x + (quarters ? quarter(random) * 0.25f + whole(random) % 14
+                                              : offset(random)),
+                         origin.y + (quarters ? quarter(random) * 0.25f + whole(random) % 10
+                                              : offset(random)));
+        }
+        const HitArea area = animation.HitAreaAt(t);
+        // Before the first keys nothing can be hit; after them, a box.
+        ASSERT_EQ(area.reach, t < 0.0f ? HitArea::kNowhere : HitArea::kWithinBox) << "t " << t;
+        for (int mode = 0; mode <= 2; ++mode) {
+            bool any = false;
+            for (const Vec2& point : points) {
+                const bool hit = animation.HitTest(point, origin, t, mode) >= 0;
+                any = any || hit;
+                hits += hit ? 1 : 0;
+                if (!area.MayHit(point, point, origin)) {
+                    ++rejected;
+                    ASSERT_FALSE(hit)
+                        << "mode " << mode << " t " << t << " point " << point.x << "," << point.y
+                        << " origin " << origin.x << "," << origin.y;
+                }
+            }
+            ASSERT_EQ(animation.HitsAny(points, 5, origin, t, mode), any)
+                << "mode " << mode << " t " << t;
+            Vec2 low = points[0];
+            Vec2 high = points[0];
+            for (const Vec2& point : points) {
+                low = Vec2(std::min(low.x, point.x), std::min(low.y, point.y));
+                high = Vec2(std::max(high.x, point.x), std::max(high.y, point.y));
+            }
+            if (!area.MayHit(low, high, origin)) {
+                ASSERT_FALSE(any) << "a span rejected with a hit inside";
+            }
+        }
+    }
+    // Both answers occur, so the comparison means something.
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(rejected, 1000);
+    EXPECT_FALSE(animation.HitsAny(nullptr, 0, Vec2(0, 0), 0.0f, 1));
+}
+
+TEST_F(SpriteStackTest, HitAreaMakesNoPromiseItCannotKeep) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::vector<LayerDesc> layers;
+        HitArea::Reach reach;
+        bool hitsFarPoint;
+    } cases[] = {
+        {"no layers", {}, HitArea::kNowhere, false},
+        {"no position yet",
+         {[] {
+             LayerDesc late = StillLayer("Late", Picture("Data\\red.bmp"), 0, 0);
+             late.positionTimes = {5.0f};
+             return late;
+         }()},
+         HitArea::kNowhere,
+         false},
+        {"bitmap missing",
+         {StillLayer("Gone", Picture("Data\\none.bmp"), 0, 0)},
+         HitArea::kNowhere,
+         false},
+        // Its offset rounds to 0 across: hit in its rows however far away.
+        {"position not a number",
+         {StillLayer("NaN", Picture("Data\\red.bmp"), nan, 0)},
+         HitArea::kAnywhere,
+         true},
+        {"position far out",
+         {StillLayer("Far", Picture("Data\\red.bmp"), 0, 3.0e6f)},
+         HitArea::kAnywhere,
+         false},
+        {"one layer far out among near ones",
+         {StillLayer("Near", Picture("Data\\red.bmp"), 2, 2),
+          StillLayer("Far", Picture("Data\\red.bmp"), -3.0e6f, 0)},
+         HitArea::kAnywhere,
+         false},
+        {"near",
+         {StillLayer("Near", Picture("Data\\red.bmp"), 2.5f, -1.5f)},
+         HitArea::kWithinBox,
+         false},
+    };
+    const Vec2 far(500.0f, 1.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimationDesc desc;
+        desc.layers = c.layers;
+        SpriteAnimation animation;
+        animation.SetCache(&cache);
+        animation.Load(desc, Folder());
+        const HitArea area = animation.HitAreaAt(0.0f);
+        EXPECT_EQ(area.reach, c.reach);
+        EXPECT_EQ(animation.HitTest(far, Vec2(0, 0), 0.0f, 1) >= 0, c.hitsFarPoint);
+        EXPECT_EQ(area.MayHit(far, far, Vec2(0, 0)), c.reach == HitArea::kAnywhere);
+        // Points and origins far out get no promise either.
+        EXPECT_EQ(area.MayHit(Vec2(2.0e6f, 0), Vec2(2.0e6f, 0), Vec2(0, 0)),
+                  c.reach != HitArea::kNowhere);
+        EXPECT_EQ(area.MayHit(far, far, Vec2(nan, 0)), c.reach != HitArea::kNowhere);
+    }
 }
 
 TEST_F(SpriteStackTest, AnimationDurationIsTheLongestLayer) {

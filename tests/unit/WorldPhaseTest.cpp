@@ -231,6 +231,89 @@ TEST(WorldPhaseTest, BossEndDestroysTheRestAndClearsTheStageAfterItsExplosion) {
     EXPECT_EQ(world.phaseClock, 0.0f);
 }
 
+// Three stages told apart by their backgrounds and enemy counts.
+StageFileDesc ThreeStages() {
+    StageFileDesc file =
+        MakeFile({QuietTemplate(10, 15), QuietTemplate(50, 1000)},
+                 {MakeStage({{1, 0, 0.5f}}, 0), MakeStage({{0, 0, 0.3f}, {1, 3, 0.5f}}, 1),
+                  MakeStage({{0, 0, 0.3f}, {0, 1, 0.4f}, {1, 4, 0.5f}}, 2)});
+    for (size_t i = 0; i < file.stages.size(); ++i) {
+        file.stages[i].background = 10 + static_cast<int32_t>(i);
+    }
+    return file;
+}
+
+TEST(WorldPhaseTest, NewGameStartsAtTheChosenStageWithoutBonusesForTheOthers) {
+    const struct {
+        int32_t chosen;
+        int32_t plays;
+    } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 1}, {-2, 1}, {4, 1}, {99, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.chosen);
+        World world;
+        world.LoadStage(WorldTestContext(), ThreeStages());
+        world.StartAtStage(c.chosen);
+        EXPECT_EQ(world.phase, kPhaseIntro);
+        EXPECT_EQ(world.stageNumber + 1, c.plays) << "the intro names the stage to come";
+        world.Update(1.6f);
+        ASSERT_EQ(world.phase, kPhasePlay);
+        EXPECT_EQ(world.stageNumber, c.plays);
+        EXPECT_EQ(world.CurrentStage()->background, 9 + c.plays);
+        EXPECT_EQ(world.EnemyCount(), c.plays);
+        EXPECT_EQ(world.score, 0);
+        EXPECT_EQ(world.extraLifePoints, 0);
+        EXPECT_EQ(world.lives, 3);
+        EXPECT_EQ(world.player.animationState, kShipEntering);
+        EXPECT_EQ(world.player.hitPoints, 100);
+        EXPECT_EQ(world.player.bombs, 3);
+    }
+}
+
+TEST(WorldPhaseTest, StageChosenPaysItsOwnBonusAndANewGameForgetsTheChoice) {
+    World world;
+    world.LoadStage(WorldTestContext(), ThreeStages());
+    world.StartAtStage(2);
+    world.Update(1.6f);
+    ASSERT_EQ(world.stageNumber, 2);
+    world.phase = kPhaseStageClear;
+    world.phaseClock = 4.0f;
+    world.Update(0.01f);
+    ASSERT_EQ(world.phase, kPhaseIntro);
+    world.Update(1.6f);
+    EXPECT_EQ(world.stageNumber, 3);
+    EXPECT_EQ(world.score, 2 * 1000 + 3 * 700 + 3 * 300 + 100 * 5) << "stage 2's bonus alone";
+
+    // A choice not yet played does not carry into the next game.
+    world.LoadStage(WorldTestContext(), ThreeStages());
+    world.StartAtStage(3);
+    world.LoadStage(WorldTestContext(), ThreeStages());
+    world.stageNumber = 1;  // as after stage 1 was cleared
+    world.StartStage();
+    world.Update(1.6f);
+    EXPECT_EQ(world.stageNumber, 2);
+    EXPECT_EQ(world.score, 1 * 1000 + 3 * 700 + 3 * 300 + 100 * 5);
+}
+
+TEST(WorldPhaseTest, IntroOfAStageChosenSavesASnapshotThatLoads) {
+    // Quitting during that intro leaves a continue file: it must fit.
+    World world;
+    world.LoadStage(WorldTestContext(), ThreeStages());
+    world.StartAtStage(3);
+    world.Update(0.5f);
+    MemoryOutStream out;
+    ASSERT_TRUE(world.SaveSnapshot(out));
+    World later;
+    later.LoadStage(WorldTestContext(), ThreeStages());
+    MemoryInStream in(out.Bytes().data(), out.Bytes().size());
+    ASSERT_TRUE(later.LoadSnapshot(in));
+    later.RelinkAfterLoad();
+    EXPECT_EQ(later.phase, kPhaseIntro);
+    later.Update(1.1f);
+    ASSERT_EQ(later.phase, kPhasePlay);
+    EXPECT_EQ(later.stageNumber, 3);
+    EXPECT_EQ(later.EnemyCount(), 3);
+}
+
 TEST(WorldPhaseTest, StageWithoutABossNeverClears) {
     World world;
     StartPlaying(world, OneStage({{0, 0, 0.2f}}, 9));
