@@ -36,34 +36,30 @@ struct Area {
     int sx, sy, sw, sh, dx, dy;
 };
 
-// Clips to the target as the game always has, and to the source as well so
-// a rectangle reaching past the source reads nothing outside it.
+// Clips one axis: `length` pixels from `s` in the source to `d` in the
+// target, to the target as the game always has, and to the source as well
+// so a rectangle reaching past the source reads nothing outside it.
+// Inline: it runs twice for every blit.
+inline void ClipAxis(int64_t* s, int64_t* length, int64_t* d, int sourceLength, int targetLength) {
+    if (*s < 0) {
+        *length += *s;
+        *d -= *s;
+        *s = 0;
+    }
+    *length = std::min<int64_t>(*length, sourceLength - *s);
+    if (*d < 0) {
+        *length += *d;
+        *s -= *d;
+        *d = 0;
+    }
+    *length = std::min<int64_t>(*length, targetLength - *d);
+}
+
+// Clips both axes; false when nothing is left to copy.
 bool Clip(int64_t sx, int64_t sy, int64_t sw, int64_t sh, int64_t dx, int64_t dy, int sourceW,
           int sourceH, int targetW, int targetH, Area* area) {
-    if (sx < 0) {
-        sw += sx;
-        dx -= sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        sh += sy;
-        dy -= sy;
-        sy = 0;
-    }
-    sw = std::min<int64_t>(sw, sourceW - sx);
-    sh = std::min<int64_t>(sh, sourceH - sy);
-    if (dx < 0) {
-        sw += dx;
-        sx -= dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        sh += dy;
-        sy -= dy;
-        dy = 0;
-    }
-    sw = std::min<int64_t>(sw, targetW - dx);
-    sh = std::min<int64_t>(sh, targetH - dy);
+    ClipAxis(&sx, &sw, &dx, sourceW, targetW);
+    ClipAxis(&sy, &sh, &dy, sourceH, targetH);
     if (sw <= 0 || sh <= 0) {
         return false;
     }

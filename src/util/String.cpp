@@ -2,6 +2,7 @@
 // the radix conversions used for numbers shown on screen.
 #include "util/String.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -24,37 +25,23 @@ bool RadixValid(int radix) {
     return radix >= 2 && radix <= 36;
 }
 
-// Formats a signed value; returns the length written into out (at most 33
-// characters plus the sign for radix 2), 0 for a bad radix.
-int FormatInt(int value, int radix, char* out) {
-    if (!RadixValid(radix)) {
-        return 0;
-    }
-    const unsigned int magnitude =
-        value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
-    int count = WriteDigitsReversed(magnitude, radix, out);
-    if (value < 0) {
-        out[count++] = '-';
-    }
-    for (int i = 0, j = count - 1; i < j; ++i, --j) {
-        const char t = out[i];
-        out[i] = out[j];
-        out[j] = t;
-    }
-    return count;
-}
-
 int FormatUnsigned(unsigned int value, int radix, char* out) {
     if (!RadixValid(radix)) {
         return 0;
     }
     const int count = WriteDigitsReversed(value, radix, out);
-    for (int i = 0, j = count - 1; i < j; ++i, --j) {
-        const char t = out[i];
-        out[i] = out[j];
-        out[j] = t;
-    }
+    std::reverse(out, out + count);
     return count;
+}
+
+// Formats a signed value; returns the length written into out (at most 33
+// characters plus the sign for radix 2), 0 for a bad radix.
+int FormatInt(int value, int radix, char* out) {
+    if (value >= 0 || !RadixValid(radix)) {
+        return FormatUnsigned(static_cast<unsigned int>(value), radix, out);
+    }
+    out[0] = '-';
+    return 1 + FormatUnsigned(0u - static_cast<unsigned int>(value), radix, out + 1);
 }
 
 constexpr int kNumberBufferSize = 40;
@@ -220,11 +207,7 @@ String String::ToUpperCopy() const {
 }
 
 void String::Reverse() {
-    for (int i = 0, j = length - 1; i < j; ++i, --j) {
-        const char t = data[i];
-        data[i] = data[j];
-        data[j] = t;
-    }
+    std::reverse(data, data + length);
 }
 
 void String::SetInt(int value, int radix) {
@@ -438,11 +421,7 @@ void WideString::Clear() {
 }
 
 void WideString::Reverse() {
-    for (int i = 0, j = length - 1; i < j; ++i, --j) {
-        const char16_t t = data[i];
-        data[i] = data[j];
-        data[j] = t;
-    }
+    std::reverse(data, data + length);
 }
 
 void WideString::SetInt(int value, int radix) {
