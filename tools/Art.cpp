@@ -603,12 +603,15 @@ Image Cursor(const Params& p) {
     return img;
 }
 
-// The bottom bar of the heads-up display, with a transparent slot where the
-// energy segments show through and a rim in the given colour.
+// The bottom bar of the heads-up display: a slot with a rim in the given
+// colour and a dark interior, and in it, one pixel in from the rim, a
+// transparent window where the energy segments (drawn before the bar) show
+// through. The HUD covers the window's empty part with its own layer.
 Image HudBar(const Params& p) {
     int w = p.Int("w", 240), h = p.Int("h", 28);
     int sx0 = p.Int("x0", 94), sy0 = p.Int("y0", 10), sx1 = p.Int("x1", 155), sy1 = p.Int("y1", 18);
     uint32_t rim = p.Colour("rim", palette::kAccent);
+    uint32_t inside = p.Colour("inside", 0x02040C);
     Image img(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -623,7 +626,8 @@ Image HudBar(const Params& p) {
     for (int y = sy0 - 1; y <= sy1 + 1; ++y) {
         for (int x = sx0 - 1; x <= sx1 + 1; ++x) {
             bool edge = y == sy0 - 1 || y == sy1 + 1 || x == sx0 - 1 || x == sx1 + 1;
-            img.Set(x, y, edge ? Opaque(rim) : 0u);
+            bool window = y > sy0 && y < sy1 && x > sx0 && x < sx1;
+            img.Set(x, y, edge ? Opaque(rim) : window ? 0u : Opaque(inside));
         }
     }
     // Dividers between the lives, energy and bomb sections.

@@ -202,12 +202,17 @@ TEST_F(BuiltData, NameEntryOverlayLeavesKeyboardAndNameFieldVisible) {
 
 TEST_F(BuiltData, HeadsUpDisplayFitsTheGamesLayout) {
     ASSERT_GE(sprites->GetObject(26)->AnimationCount(), 4);
-    // The energy segments show through the frame at every energy value.
-    for (float energy : {0.0f, 9.5f, 15.0f, 30.0f}) {
-        for (int i = 0; i < 30; ++i) {
-            for (int y = 303; y < 310; ++y) {
-                ASSERT_EQ(Hit(26, 0, float(95 + 2 * i), float(y), energy), -1)
-                    << energy << " " << i << "," << y;
+    // The frame, drawn with the energy as its clock over the segments the
+    // game drew (its whole part, 2 pixels each from x 95 at y 303..309),
+    // lets those show through and covers the rest of the bar's slot, so
+    // nothing of the playfield shows in the bar.
+    for (float energy : {0.0f, 0.5f, 9.5f, 15.0f, 29.99f, 30.0f}) {
+        const int drawnUpTo = 95 + 2 * static_cast<int>(energy);  // first x not drawn
+        for (int y = 301; y <= 311; ++y) {
+            for (int x = 93; x <= 156; ++x) {
+                const bool segment = y >= 303 && y <= 309 && x >= 95 && x < drawnUpTo;
+                ASSERT_EQ(Hit(26, 0, float(x), float(y), energy) == -1, segment)
+                    << "energy " << energy << " at " << x << "," << y;
             }
         }
     }
