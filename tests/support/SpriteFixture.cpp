@@ -1,28 +1,19 @@
 // Scratch folders, bitmaps, log reading and a bare display for sprite tests.
 #include "support/SpriteFixture.h"
 
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "gfx/BmpWriter.h"
 #include "platform/headless/Headless.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 
 void SpriteFixture::SetUp() {
     platform::headless::Reset();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("zarnoth_sprite_") + std::to_string(::getpid()) + "_" +
-                       info->test_suite_name() + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') {
-            c = '_';
-        }
-    }
-    root = fs::path(::testing::TempDir()) / name;
-    fs::remove_all(root);
+    root = FreshScratchFolder("sprite");
     fs::create_directories(root / "Data");
     fs::create_directories(root / "Log");
     platform::headless::SetModuleFileName((root / "zarnoth").string());
@@ -34,13 +25,7 @@ void SpriteFixture::TearDown() {
 }
 
 String SpriteFixture::Folder() const {
-    std::string s = root.string() + "/";
-    for (char& c : s) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return String(s.c_str());
+    return String(GameNotation(root.string() + "/").c_str());
 }
 
 String SpriteFixture::GamePath(const char* relative) const {

@@ -3,7 +3,6 @@
 // pixel-art sources parse or fail with a line, and labels are laid out
 // exactly as the game's font lays out text.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "Shots.h"
 #include "font/BitmapFont.h"
 #include "gfx/Surface.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -23,14 +23,7 @@ namespace {
 
 class BuildFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root =
-            fs::path(::testing::TempDir()) /
-            ("zdc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "_" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
+    void SetUp() override { root = FreshScratchFolder("zdc"); }
     void TearDown() override { fs::remove_all(root); }
 
     static std::map<std::string, std::vector<uint8_t>> Files(const fs::path& dir) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 
 #include "gfx/Surface.h"
 #include "platform/headless/Headless.h"
+#include "support/Scratch.h"
 
 namespace gfxtest {
 
@@ -26,10 +26,7 @@ class ScratchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::headless::Reset();
-        root = fs::path(::testing::TempDir()) /
-               ("zarnoth_gfx_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = FreshScratchFolder("gfx");
         fs::create_directories(root / "Data");
         fs::create_directories(root / "Log");
         platform::headless::SetModuleFileName((root / "zarnoth").string());
@@ -41,13 +38,7 @@ protected:
 
     // A file under Data in game notation.
     String GamePath(const std::string& name) const {
-        std::string s = (root / "Data").string() + "/" + name;
-        for (char& c : s) {
-            if (c == '/') {
-                c = '\\';
-            }
-        }
-        return String(s.c_str());
+        return String(GameNotation((root / "Data").string() + "/" + name).c_str());
     }
 
     void WriteData(const std::string& name, const Bytes& bytes) const {

@@ -1,6 +1,5 @@
 // The day's log file and the program folder it lives beside.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
+#include "support/Scratch.h"
 #include "util/Log.h"
 #include "util/System.h"
 
@@ -27,24 +27,12 @@ platform::LocalTime At(int year, int month, int day, int hour, int minute, int s
     return t;
 }
 
-std::string GameNotation(std::string native) {
-    for (char& c : native) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return native;
-}
-
 // The "program" lives in a scratch folder of its own.
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::headless::Reset();
-        root = fs::path(::testing::TempDir()) /
-               ("zarnoth_log_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = FreshScratchFolder("log");
         UseProgramFolder(root / "game");
     }
     void TearDown() override {

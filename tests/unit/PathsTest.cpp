@@ -2,13 +2,13 @@
 // components, creation in the folder that matched, deletion.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "platform/Platform.h"
+#include "support/Scratch.h"
 #include "util/System.h"
 
 namespace {
@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) /
-               ("zarnoth_paths_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = FreshScratchFolder("paths");
         fs::create_directories(root / "Data" / "Sub");
         Touch(root / "Data" / "Sound.dat");
         Touch(root / "Data" / "Sub" / "Deep.bin");
@@ -37,15 +34,7 @@ protected:
     }
 
     // The native folder written in game notation, with a trailing "\".
-    std::string GameRoot() const {
-        std::string s = root.string() + "/";
-        for (char& c : s) {
-            if (c == '/') {
-                c = '\\';
-            }
-        }
-        return s;
-    }
+    std::string GameRoot() const { return GameNotation(root.string() + "/"); }
 
     std::string Native(const std::string& relative) const { return (root / relative).string(); }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
+#include "support/Scratch.h"
 #include "util/String.h"
 
 namespace soundtest {
@@ -103,17 +103,7 @@ class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::headless::Reset();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("zarnoth_sound_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
+        root = FreshScratchFolder("sound");
     }
 
     void TearDown() override {

@@ -2,7 +2,6 @@
 // the file it names, the same bytes every time; clashing names, broken
 // scores and failed writes stop the build.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "SynthBuild.h"
 #include "sound/WaveFile.h"
+#include "support/Scratch.h"
 #include "util/Stream.h"
 
 namespace fs = std::filesystem;
@@ -21,10 +21,7 @@ namespace {
 class SynthBuildTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        assets = fs::path(::testing::TempDir()) /
-                 ("zarnoth_synth_build_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(assets);
+        assets = FreshScratchFolder("synth_build");
         fs::create_directories(assets / "sounds");
     }
     void TearDown() override { fs::remove_all(assets); }

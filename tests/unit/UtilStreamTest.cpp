@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Scratch.h"
 #include "util/Stream.h"
 
 namespace {
@@ -25,23 +26,14 @@ using Bytes = std::vector<uint8_t>;
 class UtilStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) /
-               ("zarnoth_stream_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = FreshScratchFolder("stream");
         fs::create_directories(root / "Data");
     }
     void TearDown() override { fs::remove_all(root); }
 
     // A file under root/Data in game notation.
     String GamePath(const std::string& name) const {
-        std::string s = (root / "Data").string() + "/" + name;
-        for (char& c : s) {
-            if (c == '/') {
-                c = '\\';
-            }
-        }
-        return String(s.c_str());
+        return String(GameNotation((root / "Data").string() + "/" + name).c_str());
     }
 
     fs::path DataFile(const std::string& name) const { return root / "Data" / name; }
