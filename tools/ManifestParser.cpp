@@ -364,6 +364,28 @@ private:
         return true;
     }
 
+    // How an object or a layer starts: "none" (absent; *named false) or
+    // [present N] "name".
+    template <typename Desc>
+    bool Head(Desc* d, const char* what, bool* named) {
+        *named = false;
+        if (IsWord("none")) {
+            Take();
+            d->present = 0;
+            return true;
+        }
+        if (!Presence(&d->present))
+            return false;
+        if (d->present == 0)
+            return Fail(std::string("an absent ") + what + " is written 'none'");
+        std::string name;
+        if (!String(&name))
+            return false;
+        d->name = String8(name);
+        *named = true;
+        return true;
+    }
+
     bool Object() {
         Take();
         int32_t index = 0;
@@ -380,22 +402,11 @@ private:
             objects.push_back(empty);
         }
         ObjectDesc o;
-        if (IsWord("none")) {
-            Take();
-            o.present = 0;
-            objects.push_back(o);
-            return true;
-        }
-        if (!Presence(&o.present))
+        bool named = false;
+        if (!Head(&o, "object", &named))
             return false;
-        if (o.present == 0)
-            return Fail("an absent object is written 'none'");
-        std::string name;
-        if (!String(&name))
-            return false;
-        o.name = String8(name);
         objects.push_back(o);
-        return Statements(Scope::Object) && ExpectWord("end");
+        return !named || (Statements(Scope::Object) && ExpectWord("end"));
     }
 
     bool Animation() {
@@ -423,21 +434,12 @@ private:
         Take();
         auto& layers = out->collection.objects.back().animations.back().layers;
         LayerDesc l;
-        if (IsWord("none")) {
-            Take();
-            l.present = 0;
-            layers.push_back(l);
-            return true;
-        }
-        if (!Presence(&l.present))
+        bool named = false;
+        if (!Head(&l, "layer", &named))
             return false;
-        if (l.present == 0)
-            return Fail("an absent layer is written 'none'");
-        std::string name;
-        if (!String(&name))
-            return false;
-        l.name = String8(name);
         layers.push_back(l);
+        if (!named)
+            return true;
         while (!IsWord("end")) {
             if (Peek().type == Token::Type::EndOfFile)
                 return Fail("'end' expected");

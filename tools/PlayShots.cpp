@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PlayPilot.h"
+#include "Shots.h"
 #include "app/GameContext.h"
 #include "app/Program.h"
 #include "game/GameplayState.h"
@@ -68,21 +69,10 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
     if (!o.outDir.empty()) {
         fs::create_directories(o.outDir, ec);
     }
-    char pattern[] = "/tmp/zdc-play-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        *error = "cannot make a scratch folder";
+    fs::path folder;
+    if (!MakeScratchGame("play", o.dataDir, &folder, error)) {
         return false;
     }
-    fs::path folder(pattern);
-    fs::copy(o.dataDir, folder / "Data", fs::copy_options::recursive, ec);
-    if (ec) {
-        *error = "cannot copy " + o.dataDir + ": " + ec.message();
-        fs::remove_all(folder, ec);
-        return false;
-    }
-    fs::create_directories(folder / "Log", ec);
-    platform::headless::Reset();
-    platform::headless::SetModuleFileName((folder / "zarnoth").string());
 
     bool ok = true;
     std::string out;

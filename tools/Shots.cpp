@@ -49,6 +49,27 @@ bool RunFrame(Program& program) {
 
 }  // namespace
 
+bool MakeScratchGame(const std::string& tag, const std::string& dataDir, fs::path* folder,
+                     std::string* error) {
+    std::string pattern = "/tmp/zdc-" + tag + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        *error = "cannot make a scratch folder";
+        return false;
+    }
+    *folder = pattern;
+    std::error_code ec;
+    fs::copy(dataDir, *folder / "Data", fs::copy_options::recursive, ec);
+    if (ec) {
+        *error = "cannot copy " + dataDir + ": " + ec.message();
+        fs::remove_all(*folder, ec);
+        return false;
+    }
+    fs::create_directories(*folder / "Log", ec);
+    platform::headless::Reset();
+    platform::headless::SetModuleFileName((*folder / "zarnoth").string());
+    return true;
+}
+
 bool RunShots(const std::string& scriptPath, const std::string& dataDir, const std::string& outDir,
               std::string* error) {
     std::ifstream script(scriptPath);
@@ -58,22 +79,10 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
     }
     std::error_code ec;
     fs::create_directories(outDir, ec);
-    // A scratch game folder: the program, a copy of Data and a Log folder.
-    char pattern[] = "/tmp/zdc-shots-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        *error = "cannot make a scratch folder";
+    fs::path folder;
+    if (!MakeScratchGame("shots", dataDir, &folder, error)) {
         return false;
     }
-    fs::path folder(pattern);
-    fs::copy(dataDir, folder / "Data", fs::copy_options::recursive, ec);
-    if (ec) {
-        *error = "cannot copy " + dataDir + ": " + ec.message();
-        fs::remove_all(folder, ec);
-        return false;
-    }
-    fs::create_directories(folder / "Log", ec);
-    platform::headless::Reset();
-    platform::headless::SetModuleFileName((folder / "zarnoth").string());
 
     bool ok = true;
     {

@@ -2,6 +2,7 @@
 // folder and saves frames as PNG at the moments a small script names.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 // Script lines (one command each, '#' starts a comment):
@@ -15,3 +16,11 @@
 // Key names: enter, up, down, left, right, a, b, c, app1..app4, 0..9.
 bool RunShots(const std::string& scriptPath, const std::string& dataDir, const std::string& outDir,
               std::string* error);
+
+// A scratch game folder for running the game from a built Data folder:
+// "/tmp/zdc-TAG-XXXXXX" with a copy of dataDir as Data and an empty Log,
+// and the headless machine reset with its program inside. False with
+// *error, leaving nothing behind, when it cannot be made. The caller
+// removes the folder.
+bool MakeScratchGame(const std::string& tag, const std::string& dataDir,
+                     std::filesystem::path* folder, std::string* error);

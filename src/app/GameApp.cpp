@@ -40,6 +40,15 @@ bool RegisterScreen(GameContext& context, State* screen, const char* name) {
     return context.AddState(screen);
 }
 
+void SetScreenFrames(GameContext& game) {
+    game.maxNameLength = 18;
+    game.aboutRect = Rect(15, 62, 200, 256);
+    game.helpRect = Rect(15, 62, 210, 256);
+    game.highScoreRect = Rect(15, 62, 200, 256);
+    game.nameFieldRect = Rect(15, 61, 210, 80);
+    game.keyboardRect = Rect(9, 85, 230, 256);
+}
+
 bool GameApp::CreateStates() {
     GameContext& game = *Game();
     // Every screen module adds its line here, in this order: "STD_LOAD",
@@ -59,12 +68,7 @@ bool GameApp::CreateStates() {
 
     game.SetStartState("STD_LOAD");
     game.spritePath = GetAppDir() + "Data\\Shooting.gan";
-    game.maxNameLength = 18;
-    game.aboutRect = Rect(15, 62, 200, 256);
-    game.helpRect = Rect(15, 62, 210, 256);
-    game.highScoreRect = Rect(15, 62, 200, 256);
-    game.nameFieldRect = Rect(15, 61, 210, 80);
-    game.keyboardRect = Rect(9, 85, 230, 256);
+    SetScreenFrames(game);
     game.playerName = "";
     game.aboutText = kAboutText;
     game.helpText = kHelpText;

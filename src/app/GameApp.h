@@ -30,3 +30,7 @@ public:
 // not be allocated (null) is simply not registered. False when it was not
 // registered.
 bool RegisterScreen(GameContext& context, State* screen, const char* name);
+
+// The longest player name and the frames the front-end screens lay out in:
+// the About, Help and high-score texts, the name field and the keyboard.
+void SetScreenFrames(GameContext& game);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "sprite/CacheLink.h"
 #include "sprite/CollectionFormat.h"
 #include "sprite/SpritePicture.h"
 
@@ -45,19 +46,7 @@ bool HitArea::MayHit(const Vec2& low, const Vec2& high, const Vec2& origin) cons
 }
 
 bool SpriteAnimation::SetCache(BitmapCache* newCache) {
-    if (cache != nullptr) {
-        return true;
-    }
-    if (newCache == nullptr) {
-        return false;
-    }
-    cache = newCache;
-    for (auto& layer : layers) {
-        if (layer != nullptr) {
-            layer->SetCache(cache);
-        }
-    }
-    return true;
+    return LinkCache(&cache, newCache, layers);
 }
 
 void SpriteAnimation::Clear() {

@@ -1,6 +1,7 @@
 // The sprite collection: loading the collection file and looking objects up.
 #include "sprite/SpriteCollection.h"
 
+#include "sprite/CacheLink.h"
 #include "sprite/CollectionFormat.h"
 #include "util/Log.h"
 #include "util/Stream.h"
@@ -54,19 +55,7 @@ bool SpriteCollection::Load(const CollectionDesc& desc, const String& folder) {
 }
 
 bool SpriteCollection::SetCache(BitmapCache* newCache) {
-    if (cache != nullptr) {
-        return true;
-    }
-    if (newCache == nullptr) {
-        return false;
-    }
-    cache = newCache;
-    for (auto& object : objects) {
-        if (object != nullptr) {
-            object->SetCache(cache);
-        }
-    }
-    return true;
+    return LinkCache(&cache, newCache, objects);
 }
 
 void SpriteCollection::Clear() {

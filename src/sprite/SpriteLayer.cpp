@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "sprite/CacheLink.h"
 #include "sprite/CollectionFormat.h"
 
 namespace {
@@ -68,19 +69,7 @@ bool TrackValueAt(const std::vector<std::optional<Value>>& values, const std::ve
 }  // namespace
 
 bool SpriteLayer::SetCache(BitmapCache* newCache) {
-    if (cache != nullptr) {
-        return true;
-    }
-    if (newCache == nullptr) {
-        return false;
-    }
-    cache = newCache;
-    for (auto& picture : pictures) {
-        if (picture != nullptr) {
-            picture->SetCache(cache);
-        }
-    }
-    return true;
+    return LinkCache(&cache, newCache, pictures);
 }
 
 void SpriteLayer::Clear() {

@@ -1,20 +1,11 @@
 // Sprite objects: named animations in file order with a sorted name index.
 #include "sprite/SpriteObj.h"
 
+#include "sprite/CacheLink.h"
 #include "sprite/CollectionFormat.h"
 
 bool SpriteObj::SetCache(BitmapCache* newCache) {
-    if (cache != nullptr) {
-        return true;
-    }
-    if (newCache == nullptr) {
-        return false;
-    }
-    cache = newCache;
-    for (auto& animation : animations) {
-        animation->SetCache(cache);
-    }
-    return true;
+    return LinkCache(&cache, newCache, animations);
 }
 
 void SpriteObj::Clear() {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/GameApp.h"
 #include "state/State.h"
 
 void FrontFixture::SetUp() {
@@ -14,12 +15,7 @@ void FrontFixture::SetUp() {
     game.display.backBuffer.Create(240, 320);
     game.display.backBuffer.CreateGC();
     game.spritePath = "";
-    game.maxNameLength = 18;
-    game.aboutRect = Rect(15, 62, 200, 256);
-    game.helpRect = Rect(15, 62, 210, 256);
-    game.highScoreRect = Rect(15, 62, 200, 256);
-    game.nameFieldRect = Rect(15, 61, 210, 80);
-    game.keyboardRect = Rect(9, 85, 230, 256);
+    SetScreenFrames(game);
 }
 
 void FrontFixture::TearDown() {
@@ -29,13 +25,8 @@ void FrontFixture::TearDown() {
 }
 
 void FrontFixture::LoadArt(int count) {
-    CollectionDesc desc;
-    desc.objects.resize(31);
-    for (int i = 0; i < 30; ++i) {
-        desc.objects[i].present = 0;
-    }
-    ObjectDesc& front = desc.objects[30];
-    front.name = "FRONTEND";
+    CollectionDesc desc = EmptyCollection(31);
+    ObjectDesc& front = desc.objects[30] = MakeObject("FRONTEND");
     for (int index = 0; index < count; ++index) {
         AnimationDesc animation;
         if (index < static_cast<int>(custom.size()) && !custom[index].name.IsEmpty()) {
