@@ -7,12 +7,16 @@
 // the render alone.
 //
 // The counter "objects" is the average number of things drawn per frame
-// (enemies, bullets, explosions, items and the player). The Data is the
+// (enemies, bullets, explosions, items and the player); "audio_us" the part
+// of a frame spent by the headless machine playing 16 ms on its virtual
+// sound device, in step with the sound callbacks (the SDL device plays on a
+// thread of its own, so the real program does not wait for it). The Data is the
 // built game's, completed with stand-in sprites where it has no gameplay
 // sprites yet; the stage file is the benchmark's own.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -122,7 +126,10 @@ public:
 
     // One main-loop frame, as the real program runs it.
     void Frame() {
+        const auto start = std::chrono::steady_clock::now();
         platform::headless::AdvanceClock(kFrameMs);
+        audioSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const int before = program->FramesRun();
         while (program->FramesRun() == before && program->Pass()) {
         }
@@ -179,6 +186,7 @@ public:
 
     GameContext& Context() { return *program->Context(); }
     GameplayState* screen = nullptr;
+    double audioSeconds = 0.0;  // in AdvanceClock, summed over Frame calls
 
 private:
     bool RunUntilScreen(const char* name, int frames) {
@@ -221,20 +229,28 @@ void ReportObjects(benchmark::State& state, int64_t objects, int64_t frames) {
         benchmark::Counter(frames > 0 ? static_cast<double>(objects) / frames : 0.0);
 }
 
-void BM_GameplayFrame(benchmark::State& state) {
-    BusyGame& game = Game(static_cast<int>(state.range(0)));
-    if (game.screen == nullptr) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
+// Runs frames for the benchmark's iterations.
+void MeasureFrames(benchmark::State& state, BusyGame& game) {
     int64_t objects = 0;
     int64_t frames = 0;
+    game.audioSeconds = 0.0;
     for (auto _ : state) {
         game.Frame();
         objects += game.ObjectsOnScreen();
         ++frames;
     }
     ReportObjects(state, objects, frames);
+    state.counters["audio_us"] = benchmark::Counter(
+        frames > 0 ? game.audioSeconds * 1e6 / static_cast<double>(frames) : 0.0);
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
+    BusyGame& game = Game(static_cast<int>(state.range(0)));
+    if (game.screen == nullptr) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    MeasureFrames(state, game);
 }
 BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 
@@ -245,14 +261,7 @@ void BM_GameplayFrameSilent(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
-    int64_t objects = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        objects += game.ObjectsOnScreen();
-        ++frames;
-    }
-    ReportObjects(state, objects, frames);
+    MeasureFrames(state, game);
 }
 BENCHMARK(BM_GameplayFrameSilent)->Arg(0)->Arg(32)->Arg(64);
 
