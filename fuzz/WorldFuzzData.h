@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,12 @@ inline GameContext* Context() {
     static GameContext* context = [] {
         auto* built = new GameContext();
         built->sprites.SetCache(&built->bitmaps);
-        LoadOnWhiteBitmap(built->sprites, Collection(), fuzzscratch::MakeFolder("world"), "F.bmp");
+        if (!LoadOnWhiteBitmap(built->sprites, Collection(), fuzzscratch::MakeFolder("world"),
+                               "F.bmp")) {
+            // Without its sprites the world would fuzz nothing worth having.
+            std::fprintf(stderr, "the world fuzz sprites did not load\n");
+            std::abort();
+        }
         return built;
     }();
     return context;
