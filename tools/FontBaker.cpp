@@ -20,6 +20,21 @@ bool ReadBytes(const std::string& path, std::vector<unsigned char>* bytes) {
     return !bytes->empty();
 }
 
+// Reads the first face of a TrueType file; info points into *ttf, which
+// must outlive it. False with *error when the file is missing or no font.
+bool LoadFont(const std::string& ttfPath, std::vector<unsigned char>* ttf, stbtt_fontinfo* info,
+              std::string* error) {
+    if (!ReadBytes(ttfPath, ttf)) {
+        *error = "cannot read font " + ttfPath;
+        return false;
+    }
+    if (!stbtt_InitFont(info, ttf->data(), stbtt_GetFontOffsetForIndex(ttf->data(), 0))) {
+        *error = "not a TrueType font: " + ttfPath;
+        return false;
+    }
+    return true;
+}
+
 // Sharpens anti-aliased edges a little so small text reads crisply.
 float Crisp(float c) {
     c = std::clamp((c - 0.10f) / 0.80f, 0.0f, 1.0f);
@@ -36,13 +51,8 @@ constexpr float kNarrow = 0.92f;  // the cells are narrower than the face
 
 bool GlyphStrip::Bake(const std::string& ttfPath, std::string* error) {
     std::vector<unsigned char> ttf;
-    if (!ReadBytes(ttfPath, &ttf)) {
-        *error = "cannot read font " + ttfPath;
-        return false;
-    }
     stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        *error = "not a TrueType font: " + ttfPath;
+    if (!LoadFont(ttfPath, &ttf, &info, error)) {
         return false;
     }
     std::fill(coverage.begin(), coverage.end(), 0.0f);
@@ -161,13 +171,8 @@ Image GlyphStrip::TextMask(const std::string& text) const {
 bool RenderDisplayText(const std::string& ttfPath, const std::string& text, float pixelHeight,
                        float squeeze, Image* out, std::string* error) {
     std::vector<unsigned char> ttf;
-    if (!ReadBytes(ttfPath, &ttf)) {
-        *error = "cannot read font " + ttfPath;
-        return false;
-    }
     stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        *error = "not a TrueType font: " + ttfPath;
+    if (!LoadFont(ttfPath, &ttf, &info, error)) {
         return false;
     }
     float sy = stbtt_ScaleForPixelHeight(&info, pixelHeight);

@@ -225,11 +225,7 @@ TEST_F(GfxBmpLoadTest, MissingFileIsLoggedWithItsPathAndEmptiesTheSurface) {
     ASSERT_TRUE(s.CreateGC());
     String path = GamePath("Missing.bmp");
     EXPECT_FALSE(s.LoadFromBmp(path));
-    EXPECT_EQ(s.Width(), 0);
-    EXPECT_EQ(s.Height(), 0);
-    EXPECT_EQ(s.Stride(), 0);
-    EXPECT_EQ(static_cast<const Surface&>(s).Pixels(), nullptr);
-    EXPECT_EQ(s.GetGC(), nullptr);
+    ExpectEmpty(s);
     EXPECT_EQ(LogLines(), std::vector<std::string>{LoadError(path.CStr())});
 }
 
@@ -308,11 +304,7 @@ TEST_F(GfxBmpLoadTest, DamagedFilesAreRefused) {
         ASSERT_TRUE(s.CreateGC());
         String name = String("case ") + c.name;
         EXPECT_FALSE(s.LoadFromBmpMemory(c.file.data(), c.file.size(), name));
-        EXPECT_EQ(s.Width(), 0);
-        EXPECT_EQ(s.Height(), 0);
-        EXPECT_EQ(s.Stride(), 0);
-        EXPECT_EQ(static_cast<const Surface&>(s).Pixels(), nullptr);
-        EXPECT_EQ(s.GetGC(), nullptr);
+        ExpectEmpty(s);
         std::vector<std::string> lines = LogLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), LoadError(name.CStr()));

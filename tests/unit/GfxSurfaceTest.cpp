@@ -50,11 +50,7 @@ TEST_F(GfxSurfaceTest, BadSizesFailWithTheLogLineAndLeaveItEmpty) {
         ASSERT_TRUE(s.Create(2, 2));
         ASSERT_TRUE(s.CreateGC());
         EXPECT_FALSE(s.Create(c.width, c.height)) << c.width << " x " << c.height;
-        EXPECT_EQ(s.Width(), 0);
-        EXPECT_EQ(s.Height(), 0);
-        EXPECT_EQ(s.Stride(), 0);
-        EXPECT_EQ(static_cast<const Surface&>(s).Pixels(), nullptr);
-        EXPECT_EQ(s.GetGC(), nullptr);
+        ExpectEmpty(s);
     }
     std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), std::size(cases));

@@ -161,6 +161,15 @@ inline Bytes PackedBmp(const PackedFields& f, const std::vector<uint16_t>& palet
 }
 
 // The surface's pixels, top row first.
+// What a failed create or load leaves: no size, no pixels and no GC.
+inline void ExpectEmpty(const Surface& s) {
+    EXPECT_EQ(s.Width(), 0);
+    EXPECT_EQ(s.Height(), 0);
+    EXPECT_EQ(s.Stride(), 0);
+    EXPECT_EQ(s.Pixels(), nullptr);
+    EXPECT_EQ(s.GetGC(), nullptr);
+}
+
 inline std::vector<uint16_t> PixelsOf(const Surface& s) {
     std::vector<uint16_t> out;
     for (int y = 0; y < s.Height(); ++y) {
