@@ -4,36 +4,14 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "ManifestLexer.h"
 #include "StageFields.h"
 #include "StageText.h"
+#include "TokenCursor.h"
 
 namespace {
-
-bool ReadTextFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
-}
-
-std::string DirOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Guards against text that would make the compiler run away.
 constexpr int kMaxIncludeDepth = 16;
@@ -65,62 +43,23 @@ struct StageState {
     bool countGiven = false;
 };
 
-class Parser {
+class Parser : public TokenCursor {
 public:
-    Parser(Shared* s, std::string* e, int d) : shared(s), error(e), depth(d) {}
+    Parser(Shared* s, std::string* e, int d) : TokenCursor(e), shared(s), depth(d) {}
 
     bool Run(const std::string& text, const std::string& fileName, const std::string& dir) {
-        file = fileName;
         baseDir = dir;
-        std::string lexError;
-        if (!Tokenize(text, &tokens, &lexError)) {
-            *error = file + ":" + lexError;
-            return false;
-        }
-        return TopStatements() && ExpectEnd();
+        return Start(text, fileName) && TopStatements() && ExpectEnd();
     }
 
 private:
     Shared* shared;
-    std::string* error;
     int depth;
-    std::string file;
     std::string baseDir;
-    std::vector<Token> tokens;
-    size_t pos = 0;
-    std::vector<Token> pending;  // replayed and expanded tokens, next one last
     int formationDepth = 0;
 
-    // --- token stream ---------------------------------------------------
-    const Token& RawPeek() const { return pending.empty() ? tokens[pos] : pending.back(); }
-    // The k-th raw token ahead (0 is RawPeek), without expanding variables.
-    const Token& RawPeekAt(size_t k) const {
-        if (k < pending.size()) {
-            return pending[pending.size() - 1 - k];
-        }
-        size_t i = pos + (k - pending.size());
-        return i < tokens.size() ? tokens[i] : tokens.back();
-    }
-    Token Take() {
-        if (!pending.empty()) {
-            Token t = pending.back();
-            pending.pop_back();
-            return t;
-        }
-        Token t = tokens[pos];
-        if (t.type != Token::Type::EndOfFile) {
-            ++pos;
-        }
-        return t;
-    }
-    void Replay(const std::vector<Token>& body) {
-        for (auto r = body.rbegin(); r != body.rend(); ++r) {
-            Token copy = *r;
-            copy.expanded = true;
-            pending.push_back(copy);
-        }
-    }
-    bool Expand() {
+    // An undefined variable is an error in stage text.
+    bool Expand() override {
         while (true) {
             const Token& t = RawPeek();
             if (t.type != Token::Type::Var) {
@@ -138,42 +77,6 @@ private:
             Replay(body);
         }
     }
-    const Token& Peek() {
-        Expand();
-        return RawPeek();
-    }
-    Token Next() {
-        Expand();
-        return Take();
-    }
-    std::string Where(int line) const { return file + ":" + std::to_string(line); }
-    bool Fail(const std::string& message) {
-        if (error->empty()) {
-            *error = Where(RawPeek().line) + ": " + message;
-        }
-        return false;
-    }
-    bool FailAt(const Token& t, const std::string& message) {
-        if (error->empty()) {
-            *error = Where(t.line) + ": " + message;
-        }
-        return false;
-    }
-    bool IsWord(const char* w) {
-        const Token& t = Peek();
-        return t.type == Token::Type::Word && t.text == w;
-    }
-    bool IsPunct(const char* p) {
-        const Token& t = Peek();
-        return t.type == Token::Type::Punct && t.text == p;
-    }
-    bool ExpectPunct(const char* p) {
-        if (!IsPunct(p)) {
-            return Fail(std::string("'") + p + "' expected");
-        }
-        Take();
-        return true;
-    }
     bool ExpectEnd() {
         if (!error->empty()) {
             return false;
@@ -182,9 +85,6 @@ private:
             return Fail("unexpected '" + Peek().text + "'");
         }
         return true;
-    }
-    static bool IsRawWord(const Token& t, const char* w) {
-        return t.type == Token::Type::Word && t.text == w;
     }
 
     // --- values -----------------------------------------------------------
@@ -404,16 +304,8 @@ private:
         }
         return true;
     }
-    bool ExpectWordEnd() {
-        if (!error->empty()) {
-            return false;
-        }
-        if (!IsWord("end")) {
-            return Fail("'end' expected");
-        }
-        Take();
-        return true;
-    }
+    // The end of a replayed body; false at once after an earlier failure.
+    bool ExpectWordEnd() { return error->empty() && ExpectWord("end"); }
 
     // --- top level --------------------------------------------------------
     bool TopStatements() {
