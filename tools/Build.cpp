@@ -23,19 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class VectorOutStream : public OutStream {
-public:
-    explicit VectorOutStream(std::vector<uint8_t>* target) : bytes(target) {}
-    int Write(const void* data, int size) override {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        bytes->insert(bytes->end(), p, p + size);
-        return size;
-    }
-
-private:
-    std::vector<uint8_t>* bytes;
-};
-
 std::string Lower(std::string s) {
     for (char& c : s)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -169,9 +156,10 @@ ManifestVars StandardVars(const std::string& assetsDir) {
 }
 
 bool CollectionBytes(const CollectionDesc& desc, std::vector<uint8_t>* bytes) {
-    bytes->clear();
-    VectorOutStream out(bytes);
-    return WriteCollection(out, desc);
+    MemoryOutStream out;
+    bool ok = WriteCollection(out, desc);
+    *bytes = out.Bytes();
+    return ok;
 }
 
 bool CompileRawManifest(const std::string& text, const std::string& name,

@@ -1,10 +1,6 @@
 // Prints a collection description as manifest text (zdc dump). Every raw
 // value is kept, so parsing the text and writing it gives the same bytes.
-#include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "Manifest.h"
 #include "ManifestLexer.h"
@@ -17,17 +13,6 @@ std::string Str(const ::String& s) {
 
 std::string Quote(const ::String& s) {
     return "\"" + EscapeString(Str(s)) + "\"";
-}
-
-std::string Num(float f) {
-    if (!std::isfinite(f)) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "bits 0x%08X", std::bit_cast<uint32_t>(f));
-        return buf;
-    }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
 }
 
 std::string Presence(int32_t present) {
@@ -61,13 +46,13 @@ std::string PictureText(const PictureDesc& p) {
 std::string PositionText(const PositionDesc& p) {
     if (p.present == 0)
         return "none";
-    return Presence(p.present) + "(" + Num(p.x) + ", " + Num(p.y) + ")";
+    return Presence(p.present) + "(" + FloatText(p.x) + ", " + FloatText(p.y) + ")";
 }
 
 std::string OpacityText(const OpacityDesc& o) {
     if (o.present == 0)
         return "none";
-    return Presence(o.present) + Num(o.value);
+    return Presence(o.present) + FloatText(o.value);
 }
 
 template <typename T, typename F>
@@ -79,19 +64,19 @@ void Track(std::string* out, const char* keyword, const std::string& flags,
     *out += indent + keyword + flags;
     if (values.size() == times.size()) {
         if (values.size() == 1) {
-            *out += " [" + Num(times[0]) + " " + text(values[0]) + "]\n";
+            *out += " [" + FloatText(times[0]) + " " + text(values[0]) + "]\n";
             return;
         }
         *out += " [\n";
         for (size_t i = 0; i < values.size(); ++i) {
-            *out += indent + "  " + Num(times[i]) + " " + text(values[i]) + "\n";
+            *out += indent + "  " + FloatText(times[i]) + " " + text(values[i]) + "\n";
         }
         *out += indent + "]\n";
         return;
     }
     *out += " times [";
     for (float t : times)
-        *out += " " + Num(t);
+        *out += " " + FloatText(t);
     *out += " ] values [\n";
     for (const T& v : values)
         *out += indent + "  " + text(v) + "\n";

@@ -1,9 +1,13 @@
-// Tokenizer, string escapes and brace arithmetic of the manifest language.
+// Tokenizer, string escapes, float texts and brace arithmetic of the
+// manifest language.
 #include "ManifestLexer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -363,4 +367,15 @@ bool EvaluateExpression(const std::string& text, const VarTable& vars, double* v
     if (!ok)
         *error = local;
     return ok;
+}
+
+std::string FloatText(float f) {
+    if (!std::isfinite(f)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "bits 0x%08X", std::bit_cast<uint32_t>(f));
+        return buf;
+    }
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, r.ptr);
 }

@@ -37,3 +37,7 @@ std::string VarText(const std::vector<Token>& tokens);
 // Strings in manifests escape bytes outside printable ASCII, '"', '%' and
 // '$' as %XX.
 std::string EscapeString(const std::string& bytes);
+
+// The shortest text of a float that reads back to the same bits (-0
+// included); "bits 0x........" for an infinity or a NaN.
+std::string FloatText(float f);

@@ -2,30 +2,16 @@
 // file, and the checks a finished game's stage data must pass.
 #include <bit>
 #include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 
+#include "ManifestLexer.h"
 #include "StageFields.h"
 #include "StageText.h"
 #include "game/StageWriter.h"
 #include "util/Stream.h"
 
 namespace {
-
-std::string Num(float f) {
-    if (!std::isfinite(f)) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "bits 0x%08X", std::bit_cast<uint32_t>(f));
-        return buf;
-    }
-    // The shortest text that reads back to the same float (-0 included).
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
-}
 
 template <typename T>
 std::string ListText(const std::vector<T>& values) {
@@ -35,7 +21,7 @@ std::string ListText(const std::vector<T>& values) {
             s += ' ';
         }
         if constexpr (std::is_same_v<T, float>) {
-            s += Num(values[i]);
+            s += FloatText(values[i]);
         } else {
             s += std::to_string(values[i]);
         }
@@ -66,7 +52,7 @@ void DumpTemplate(const TemplateSlotDesc& slot, size_t index, std::string* out) 
     }
     for (const StageFloatField& f : kStageFloatFields) {
         if (std::bit_cast<uint32_t>(e.*f.member) != std::bit_cast<uint32_t>(defaults.*f.member)) {
-            *out += "    " + std::string(f.keyword) + " " + Num(e.*f.member) + "\n";
+            *out += "    " + std::string(f.keyword) + " " + FloatText(e.*f.member) + "\n";
         }
     }
     if (!e.gunLayers.empty()) {
@@ -112,8 +98,8 @@ void DumpStage(const StageDesc& st, size_t number, std::string* out) {
     } else {
         // One line per enemy, in index order: template, start x, entry tick.
         for (size_t j = 0; j < n; ++j) {
-            *out += "    spawn " + std::to_string(st.templateIndices[j]) + " " + Num(st.startX[j]) +
-                    " tick " + std::to_string(st.entryTicks[j]);
+            *out += "    spawn " + std::to_string(st.templateIndices[j]) + " " +
+                    FloatText(st.startX[j]) + " tick " + std::to_string(st.entryTicks[j]);
             if (st.leaderIndices[j] != -1) {
                 *out += " leader " + std::to_string(st.leaderIndices[j]);
             }
@@ -122,19 +108,6 @@ void DumpStage(const StageDesc& st, size_t number, std::string* out) {
     }
     *out += "end\n\n";
 }
-
-class VectorOutStream : public OutStream {
-public:
-    explicit VectorOutStream(std::vector<uint8_t>* target) : bytes(target) {}
-    int Write(const void* data, int size) override {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        bytes->insert(bytes->end(), p, p + size);
-        return size;
-    }
-
-private:
-    std::vector<uint8_t>* bytes;
-};
 
 }  // namespace
 
@@ -152,9 +125,10 @@ std::string DumpStages(const StageFileDesc& desc) {
 }
 
 bool StageBytes(const StageFileDesc& desc, std::vector<uint8_t>* bytes) {
-    bytes->clear();
-    VectorOutStream out(bytes);
-    return WriteStages(out, desc);
+    MemoryOutStream out;
+    bool ok = WriteStages(out, desc);
+    *bytes = out.Bytes();
+    return ok;
 }
 
 bool CheckStages(const StageFileDesc& desc, std::string* error) {
