@@ -2,7 +2,6 @@
 #include "Build.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +14,7 @@
 #include "Sheets.h"
 #include "StageText.h"
 #include "SynthBuild.h"
+#include "TokenCursor.h"
 #include "gfx/Surface.h"
 #include "sprite/CollectionWriter.h"
 #include "util/Stream.h"
@@ -22,12 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     // Leave an unchanged file alone, so its time stamp stays.
@@ -139,7 +133,7 @@ bool WriteBitmap(DataWriter& writer, const BuildOptions& options, const std::str
 }  // namespace
 
 bool IsGameOwnedFile(const std::string& name) {
-    std::string n = Lower(name);
+    std::string n = LowerName(name);
     return n == "sound.dat" || n == "continue.dat" || n == "highscore.dat";
 }
 

@@ -1,13 +1,13 @@
 // Prints a stage description as stage text (zdc dump), the bytes of a stage
 // file, and the checks a finished game's stage data must pass.
 #include <bit>
-#include <cctype>
 #include <filesystem>
 #include <set>
 
 #include "ManifestLexer.h"
 #include "StageFields.h"
 #include "StageText.h"
+#include "TokenCursor.h"
 #include "game/StageWriter.h"
 #include "util/Stream.h"
 
@@ -247,11 +247,7 @@ bool IsStageFileName(const std::string& name) {
     if (name.size() < 4) {
         return false;
     }
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return ext == ".stg";
+    return LowerName(name.substr(name.size() - 4)) == ".stg";
 }
 
 bool BuildStageData(const std::string& assetsDir, std::vector<uint8_t>* bytes, bool* present,

@@ -2,25 +2,14 @@
 #include "SynthBuild.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 
 #include "Score.h"
+#include "TokenCursor.h"
 #include "sound/WaveWriter.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-
-}  // namespace
 
 bool CompileScore(const std::string& scorePath, std::string* name, std::vector<uint8_t>* bytes,
                   SoundFigures* figures, std::string* error) {
@@ -71,7 +60,7 @@ bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std
         if (!CompileScore(path, &name, &bytes, nullptr, error)) {
             return false;
         }
-        if (!names.insert(Lower(name)).second) {
+        if (!names.insert(LowerName(name)).second) {
             *error = fs::path(path).filename().string() + ": another score also makes " + name;
             return false;
         }

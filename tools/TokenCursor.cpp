@@ -1,6 +1,7 @@
 // Source files of the text compilers and the token cursor they parse from.
 #include "TokenCursor.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +24,13 @@ std::string DirOf(const std::string& path) {
 std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string LowerName(std::string name) {
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
 }
 
 bool TokenCursor::Start(const std::string& text, const std::string& fileName) {

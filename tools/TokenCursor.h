@@ -1,7 +1,7 @@
-// What the text compilers share: reading a source file and naming its
-// folder, and the cursor they parse tokens from (raw tokens of one file,
-// tokens queued for replay by variables and repeats, and errors that name
-// the file and the line). Internal to the compilers.
+// What the text compilers share: reading a source file, naming its folder
+// and comparing file names, and the cursor they parse tokens from (raw
+// tokens of one file, tokens queued for replay by variables and repeats,
+// and errors that name the file and the line). Internal to the compilers.
 #pragma once
 
 #include <string>
@@ -14,6 +14,9 @@ bool ReadTextFile(const std::string& path, std::string* text);
 // The folder of a native path ("." for a bare name) and its last component.
 std::string DirOf(const std::string& path);
 std::string BaseName(const std::string& path);
+// A file name in lower case (ASCII), for comparing names the way the game's
+// file system does: without case.
+std::string LowerName(std::string name);
 
 class TokenCursor {
 public:
