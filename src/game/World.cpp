@@ -104,19 +104,10 @@ void World::ResetCounters() {
 
 void World::SetUpPlayerForGame() {
     Stop(player);
-    player.hitPoints = 100;
     player.bombs = 3;
     player.SetSprite(kPlayerSprite, Sprites());
-    player.x = 0.45f;
-    player.y = 1.1f;
-    player.ySpeed = 0.1f;
-    player.xSpeed = 0.1f;
-    player.yBonusSpeed = 0.17f;
-    player.xBonusSpeed = 0.17f;
-    player.animationState = kShipEntering;
-    player.animationIndex = 0;
-    player.active = 1;
-    player.up = 1;
+    ResetPlayerSpeeds();
+    PlaceForEntryFlight();
     bombActive = 0;
     player.SetupGuns(0, Sprites());
     for (int slot = 0; slot < player.BulletCount(); ++slot) {
@@ -358,13 +349,7 @@ void World::StartStage() {
     }
 
     Stop(player);
-    player.hitPoints = 100;
-    player.x = 0.45f;
-    player.y = 1.1f;
-    player.animationIndex = 0;
-    player.animationState = kShipEntering;
-    player.active = 1;
-    player.up = 1;
+    PlaceForEntryFlight();
     player.dying = 0;
     // A ship whose explosion was still playing when the stage ended would
     // otherwise keep its death latch and could never die again.

@@ -157,6 +157,11 @@ private:
     void UpdateStageClear(float dt);
     void StepSchedule(StageData& stage);
     void RespawnPlayer();
+    // The player at the start of its entry flight: below the screen with
+    // full hit points, flying up, unhurtable until it has entered.
+    void PlaceForEntryFlight();
+    // The player's base and bonus speeds of a new ship.
+    void ResetPlayerSpeeds();
     void PlayerBullets(float dt);
     // Enemy j's hit area for its current animation and clock.
     void RefreshHitArea(int j);

@@ -12,20 +12,28 @@ constexpr float kEntryEndPixelY = 260.0f;
 
 }  // namespace
 
-void World::RespawnPlayer() {
+void World::PlaceForEntryFlight() {
     player.x = 0.45f;
     player.y = 1.1f;
-    player.ySpeed = 0.1f;
-    player.xSpeed = 0.1f;
-    player.yBonusSpeed = 0.17f;
-    player.xBonusSpeed = 0.17f;
     player.hitPoints = 100;
-    player.bombs = 3;
-    player.weaponType = 0;
     player.animationState = kShipEntering;
     player.animationIndex = 0;
     player.active = 1;
     player.up = 1;
+}
+
+void World::ResetPlayerSpeeds() {
+    player.ySpeed = 0.1f;
+    player.xSpeed = 0.1f;
+    player.yBonusSpeed = 0.17f;
+    player.xBonusSpeed = 0.17f;
+}
+
+void World::RespawnPlayer() {
+    ResetPlayerSpeeds();
+    PlaceForEntryFlight();
+    player.bombs = 3;
+    player.weaponType = 0;
     player.dying = 0;
 }
 
