@@ -176,8 +176,8 @@ private:
 
     // Set by StartAtStage until the stage chosen begins: the stage before it
     // was never played, so NextStage adds no bonus for it. Not part of the
-    // snapshot: a game saved during that first intro and continued gets the
-    // bonus of the stage before when its intro ends.
+    // snapshot: LoadSnapshot sets it again for an intro whose stage has no
+    // enemy the play ever touched.
     bool skippedStage = false;
     // Scratch of the player's bullet pass: one entry per enemy, kept so that
     // it is allocated only when a stage has more enemies than any before.

@@ -49,6 +49,15 @@ bool LoadExplosion(InStream& in, Explosion* e) {
            ReadFloat(in, &e->y) && ReadInt32(in, &e->kind);
 }
 
+// Whether the play of its stage ever touched an enemy: released by the
+// schedule (entered) or hit to death (dying). A record fresh from its template
+// holds the template's own flags, whatever the schedule tick, so only a change
+// from them counts. An enemy without a template is marked entered from the
+// start yet never flies: it tells nothing.
+bool EverEntered(const EnemyShip& enemy, const EnemyShip* source) {
+    return source != nullptr && (enemy.entered != source->entered || enemy.dying != source->dying);
+}
+
 bool KnownPhase(int32_t phase) {
     return phase == kPhaseIntro || phase == kPhasePlay || phase == kPhaseStageClear ||
            phase == kPhaseGameOver || phase == kPhaseAllClear;
@@ -129,6 +138,7 @@ bool World::LoadSnapshot(InStream& in) {
         newStageNumber >= 1 ? stages[static_cast<size_t>(newStageNumber - 1)].get() : nullptr;
     const int count = stage != nullptr ? stage->enemyCount : 0;
     std::vector<EnemyShip> newEnemies(static_cast<size_t>(count));
+    bool anyEntered = false;
     for (int j = 0; j < count; ++j) {
         EnemyShip& enemy = newEnemies[static_cast<size_t>(j)];
         const EnemyShip* source = Template(stage->templateIndices[static_cast<size_t>(j)]);
@@ -144,6 +154,7 @@ bool World::LoadSnapshot(InStream& in) {
             enemy.entered = 1;
             enemy.active = 0;
         }
+        anyEntered = anyEntered || EverEntered(enemy, source);
     }
 
     Explosion newExplosions[kExplosionCount];
@@ -166,6 +177,10 @@ bool World::LoadSnapshot(InStream& in) {
     bombActive = newBombActive;
     extraLifePoints = newExtraLifePoints;
     phase = newPhase;
+    // An intro names the stage before the one it leads into. After a clear
+    // that stage's boss entered and was destroyed; a game started at a later
+    // stage built it untouched, so it was never played and pays no bonus.
+    skippedStage = newPhase == kPhaseIntro && newStageNumber >= 1 && !anyEntered;
     for (int i = 0; i < kItemCount; ++i) {
         items[i] = newItems[i];
     }

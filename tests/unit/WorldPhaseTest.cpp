@@ -314,6 +314,72 @@ TEST(WorldPhaseTest, IntroOfAStageChosenSavesASnapshotThatLoads) {
     EXPECT_EQ(later.EnemyCount(), 3);
 }
 
+// Plays stage 1 of the data to its clear: the boss (enemy `boss`) is
+// released, destroyed and its explosion played, then the clear runs out into
+// the intro of stage 2.
+void ClearFirstStage(World& world, int boss) {
+    world.Update(1.6f);
+    world.Update(0.01f);  // releases the enemies due at tick 0
+    ASSERT_EQ(world.enemies[static_cast<size_t>(boss)].entered, 1);
+    Destroy(world, boss);
+    for (int frame = 0; frame < 200 && world.phase == kPhasePlay; ++frame) {
+        world.Update(0.01f);
+    }
+    ASSERT_EQ(world.phase, kPhaseStageClear);
+    world.Update(4.01f);
+    ASSERT_EQ(world.phase, kPhaseIntro);
+    ASSERT_EQ(world.stageNumber, 1);
+}
+
+TEST(WorldPhaseTest, ContinuedIntroPaysTheBonusOnlyForAStagePlayed) {
+    // Stage 1 also holds an enemy without a template (slot 7 is empty): its
+    // record is marked entered from the start, yet it never flies.
+    const StageFileDesc file = MakeFile(
+        {QuietTemplate(10, 15), QuietTemplate(50, 1000)},
+        {MakeStage({{7, 0, 0.2f}, {1, 0, 0.5f}}, 1), MakeStage({{0, 0, 0.3f}, {1, 3, 0.5f}}, 1),
+         MakeStage({{0, 0, 0.3f}, {1, 4, 0.5f}}, 1)});
+    const struct {
+        const char* name;
+        int32_t startAt;  // 0: stage 1 is played and cleared
+        bool bonus;
+    } cases[] = {
+        {"game started at stage 2", 2, false},
+        {"game started at stage 3", 3, false},
+        {"stage 1 cleared", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.LoadStage(WorldTestContext(), file);
+        if (c.startAt > 0) {
+            world.StartAtStage(c.startAt);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ClearFirstStage(world, 1));
+        }
+        world.Update(0.5f);  // quit during the intro
+        ASSERT_EQ(world.phase, kPhaseIntro);
+        MemoryOutStream out;
+        ASSERT_TRUE(world.SaveSnapshot(out));
+
+        World later;
+        later.LoadStage(WorldTestContext(), file);
+        MemoryInStream in(out.Bytes().data(), out.Bytes().size());
+        ASSERT_TRUE(later.LoadSnapshot(in));
+        later.RelinkAfterLoad();
+        const int32_t before = later.score;
+        const int32_t bonus = later.StageBonus();
+        EXPECT_GT(bonus, 0);
+        later.Update(1.1f);
+        ASSERT_EQ(later.phase, kPhasePlay);
+        EXPECT_EQ(later.stageNumber, world.stageNumber + 1);
+        EXPECT_EQ(later.score, before + (c.bonus ? bonus : 0));
+
+        // The same intro played on without quitting scores alike.
+        world.Update(1.1f);
+        EXPECT_EQ(world.score, later.score);
+    }
+}
+
 TEST(WorldPhaseTest, StageWithoutABossNeverClears) {
     World world;
     StartPlaying(world, OneStage({{0, 0, 0.2f}}, 9));
