@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gfx/Gf2D.h"
+#include "kit/Scratch.h"
 #include "sprite/CollectionFormat.h"
 #include "support/FixtureSprites.h"
 #include "util/String.h"
@@ -44,6 +45,7 @@ protected:
     void MakeDisplay();
     uint16_t PixelAt(int x, int y) const { return display.backBuffer.PixelAt(x, y); }
 
+    kit::ScratchFolder scratch;
     std::filesystem::path root;
     Gf2D display;
 };
