@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "gfx/Gf2D.h"
+#include "kit/FixtureSprites.h"
 #include "kit/Scratch.h"
 #include "sprite/CollectionFormat.h"
-#include "support/FixtureSprites.h"
 #include "util/String.h"
 
 class SpriteFixture : public ::testing::Test {

@@ -11,12 +11,12 @@
 #include "app/GameApp.h"
 #include "game/StageWriter.h"
 #include "gfx/Draw.h"
+#include "kit/FixtureSprites.h"
 #include "kit/GameFolder.h"
 #include "kit/TestScratch.h"
 #include "platform/headless/Headless.h"
 #include "sprite/CollectionFormat.h"
 #include "sprite/SpriteCollection.h"
-#include "support/FixtureSprites.h"
 #include "util/Stream.h"
 #include "util/System.h"
 
