@@ -15,7 +15,6 @@
 #include "kit/FixtureSprites.h"
 #include "kit/GameFolder.h"
 #include "kit/Scratch.h"
-#include "platform/headless/Headless.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/CollectionWriter.h"
 #include "sprite/SpriteCollection.h"
