@@ -14,17 +14,19 @@
 // built game's, completed with stand-in sprites where it has no gameplay
 // sprites yet; the stage file is the benchmark's own.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "../tests/e2e/PlayStandIns.h"
 #include "app/GameContext.h"
 #include "app/Program.h"
 #include "game/GameplayState.h"
+#include "game/StageWriter.h"
+#include "kit/GameFolder.h"
+#include "kit/PlayStandIns.h"
+#include "kit/Scratch.h"
 #include "platform/headless/Headless.h"
 #include "util/System.h"
 
@@ -70,20 +72,12 @@ public:
     // the difference to a game with sound is the sound layer's share.
     bool Boot(int enemies, bool sound) {
         Shut();
-        folder =
-            (fs::temp_directory_path() / ("zarnoth_bench_gameplay_" + std::to_string(::getpid())))
-                .string() +
-            "/";
-        std::error_code error;
-        fs::remove_all(folder, error);
-        fs::create_directories(folder + "Log", error);
-        fs::copy(fs::path(ZARNOTH_GAME_DIR) / "Data", folder + "Data", fs::copy_options::recursive,
-                 error);
-        if (error) {
+        std::string error;
+        if (!folder.Make({.name = "bench_gameplay"}) ||
+            !kit::SetUpGameFolder(folder.Path(), {.copyData = fs::path(ZARNOTH_GAME_DIR) / "Data"},
+                                  &error)) {
             return false;
         }
-        platform::headless::Reset();
-        platform::headless::SetModuleFileName(folder + "zarnoth");
         const String data = GetAppDir() + "Data\\";
         bool added = false;
         if (!standin::AddSprites(data, &added) ||
@@ -117,9 +111,8 @@ public:
             program->Finish();
             program.reset();
             platform::headless::Reset();
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
         }
+        folder.Remove();
     }
 
     ~BusyGame() { Shut(); }
@@ -207,7 +200,7 @@ private:
         return false;
     }
 
-    std::string folder;
+    kit::ScratchFolder folder;
     std::unique_ptr<Program> program;
 };
 

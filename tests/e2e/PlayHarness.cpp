@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "PlayStandIns.h"
 #include "app/GameContext.h"
 #include "game/StageWriter.h"
+#include "kit/PlayStandIns.h"
 #include "util/Stream.h"
 
 namespace playtest {

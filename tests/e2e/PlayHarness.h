@@ -3,7 +3,7 @@
 // title screen through the level selection into a game.
 //
 // Until the game's own ships, enemies and stages are part of the built
-// Data, the copy is completed with the stand-ins of PlayStandIns.h for what
+// Data, the copy is completed with the stand-ins of kit/PlayStandIns.h for what
 // it lacks; whatever the built Data does hold is used as it is. StandIns()
 // tells which case a test runs in.
 //

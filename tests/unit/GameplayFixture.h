@@ -30,6 +30,7 @@
 #include "app/GameContext.h"
 #include "game/GameplayState.h"
 #include "game/StageFormat.h"
+#include "kit/Scratch.h"
 #include "util/Geometry.h"
 
 namespace gameplaytest {
@@ -99,6 +100,7 @@ protected:
     // Snapshot bytes of the world as it stands.
     std::vector<uint8_t> Snapshot() const;
 
+    kit::ScratchFolder scratch;
     std::string folder;  // with a trailing "/"
     GameContext* context = nullptr;
     GameplayState* screen = nullptr;

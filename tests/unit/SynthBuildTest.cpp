@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "SynthBuild.h"
+#include "kit/TestScratch.h"
 #include "sound/WaveFile.h"
-#include "support/Scratch.h"
 #include "util/Stream.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ namespace {
 class SynthBuildTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        assets = FreshScratchFolder("synth_build");
+        assets = kit::FreshScratchFolder("synth_build");
         fs::create_directories(assets / "sounds");
     }
     void TearDown() override { fs::remove_all(assets); }

@@ -1,18 +1,16 @@
 // Builds the world test sprites and stage data described in WorldFixture.h.
 #include "WorldFixture.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/GameContext.h"
+#include "kit/FixtureSprites.h"
+#include "kit/TestScratch.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/CollectionFormat.h"
 #include "sprite/SpriteCollection.h"
-#include "support/FixtureSprites.h"
 
 namespace {
 
@@ -67,9 +65,7 @@ struct TestContext {
     TestContext() {
         context.sprites.SetCache(&cache);
         EXPECT_TRUE(LoadOnWhiteBitmap(context.sprites, WorldCollection(),
-                                      std::filesystem::path(::testing::TempDir()) /
-                                          ("world_sprites_" + std::to_string(::getpid())),
-                                      "World.bmp"));
+                                      kit::TestScratch("world_sprites"), "World.bmp"));
     }
 
     BitmapCache cache;

@@ -1,9 +1,6 @@
 // The world's phase machine: intro, play, stage clear, game over and all
 // clear; the schedule with its checkpoint enemies; the boss's end; lives,
 // score, the stage bonus and the bomb.
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,7 +8,8 @@
 #include "WorldFixture.h"
 #include "game/StageWriter.h"
 #include "game/World.h"
-#include "platform/headless/Headless.h"
+#include "kit/GameFolder.h"
+#include "kit/TestScratch.h"
 #include "util/Stream.h"
 #include "util/System.h"
 
@@ -49,11 +47,11 @@ TEST(WorldPhaseTest, NoStagesEndTheIntroInAllClear) {
 TEST(WorldPhaseTest, StageFileIsReadFromTheDataFolder) {
     // A scratch program folder: first without the file, then with a
     // malformed one, then with a good one.
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                         ("world_stagefile_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "Data");
-    platform::headless::SetModuleFileName((folder / "zarnoth").string());
-    const String stagePath = String((folder / "Data" / "Game.stg").string().c_str());
+    const kit::ScratchFolder folder(kit::TestScratch("world_stagefile"));
+    ASSERT_TRUE(folder.Made()) << folder.Error();
+    std::string error;
+    ASSERT_TRUE(kit::SetUpGameFolder(folder.Path(), {.log = false}, &error)) << error;
+    const String stagePath = String((folder.Path() / "Data" / "Game.stg").string().c_str());
 
     World world;
     EXPECT_EQ(world.LoadStage(WorldTestContext()), 1);
@@ -78,8 +76,6 @@ TEST(WorldPhaseTest, StageFileIsReadFromTheDataFolder) {
     world.Update(1.6f);
     EXPECT_EQ(world.phase, kPhasePlay);
     EXPECT_EQ(world.EnemyCount(), 1);
-
-    std::filesystem::remove_all(folder);
 }
 
 TEST(WorldPhaseTest, NewGameAndFirstStage) {
