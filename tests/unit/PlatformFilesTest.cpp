@@ -60,28 +60,35 @@ TEST_F(PlatformFilesTest, EachModeDoesOnlyItsPart) {
     EXPECT_TRUE(CloseFile(read));
     EXPECT_EQ(Text("Old.dat"), "old");
 
-    File append = OpenFile(Game("data\\old.dat"), FileAppend);
-    ASSERT_NE(append, nullptr);
-    EXPECT_EQ(ReadFile(append, buffer, sizeof buffer), 0);
-    EXPECT_FALSE(SeekFile(append, 0));
-    EXPECT_EQ(WriteFile(append, "+new", 4), 4);
-    EXPECT_TRUE(CloseFile(append));
-    EXPECT_EQ(Text("Old.dat"), "old+new");
-
-    File fresh = OpenFile(Game("Data\\Fresh.txt"), FileAppend);
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(WriteFile(fresh, "one", 3), 3);
-    EXPECT_TRUE(CloseFile(fresh));
-    EXPECT_EQ(Text("Fresh.txt"), "one");
-
-    File replace = OpenFile(Game("Data\\OLD.dat"), FileReplace);
-    ASSERT_NE(replace, nullptr);
-    EXPECT_EQ(ReadFile(replace, buffer, sizeof buffer), 0);
-    EXPECT_FALSE(SeekFile(replace, 0));
-    EXPECT_EQ(WriteFile(replace, "r", 1), 1);
-    EXPECT_EQ(Text("Old.dat"), "old+new");
-    EXPECT_TRUE(CloseFile(replace));
-    EXPECT_EQ(Text("Old.dat"), "r");
+    // The writing modes, in turn on the same files: neither reads nor seeks,
+    // and a replacement shows nothing until it is closed.
+    struct Write {
+        const char* game;
+        FileMode mode;
+        const char* bytes;
+        const char* name;
+        const char* whileOpen;  // what a reader sees before the close; null: not checked
+        const char* after;
+    };
+    const Write writes[] = {
+        {"data\\old.dat", FileAppend, "+new", "Old.dat", nullptr, "old+new"},
+        {"Data\\Fresh.txt", FileAppend, "one", "Fresh.txt", nullptr, "one"},
+        {"Data\\OLD.dat", FileReplace, "r", "Old.dat", "old+new", "r"},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.game);
+        File file = OpenFile(Game(w.game), w.mode);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(ReadFile(file, buffer, sizeof buffer), 0);
+        EXPECT_FALSE(SeekFile(file, 0));
+        const int size = static_cast<int>(std::string(w.bytes).size());
+        EXPECT_EQ(WriteFile(file, w.bytes, size), size);
+        if (w.whileOpen != nullptr) {
+            EXPECT_EQ(Text(w.name), w.whileOpen);
+        }
+        EXPECT_TRUE(CloseFile(file));
+        EXPECT_EQ(Text(w.name), w.after);
+    }
     EXPECT_EQ(EntryCount(), 3u);  // Old.dat, Fresh.txt, Sub
 
     EXPECT_EQ(ReadFile(nullptr, buffer, 1), 0);
