@@ -9,8 +9,8 @@
 // system header. Every input event and every clock reading reaches the game
 // through this layer, in one order, so a run can be recorded and replayed.
 //
-// Threads: everything except the audio and file sections is called from the
-// game (user-interface) thread only.
+// Threads: everything except the audio section and the file functions is
+// called from the game (user-interface) thread only.
 #pragma once
 
 #include <cstddef>
@@ -175,8 +175,9 @@ LocalTime GetLocalTime();
 // ---------------------------------------------------------------------------
 // Files
 //
-// Any thread may call these; an open file is used by one thread at a time
-// (the sound layer streams its music from the driver's thread).
+// Paths and open files may be used from any thread (the sound layer streams
+// its music from the driver's thread), an open file by one thread at a
+// time. ModuleFileName, like the rest, belongs to the game thread.
 
 // Full path of the running program in the game's notation: "\" separates
 // folders (on Linux "/home/me/zarnoth/zarnoth" reads "\home\me\zarnoth\zarnoth").
