@@ -22,8 +22,8 @@
 #include <string>
 
 #include "../tests/e2e/PlayStandIns.h"
-#include "app/GameContext.h"
 #include "app/Program.h"
+#include "context/GameContext.h"
 #include "game/GameplayState.h"
 #include "platform/headless/Headless.h"
 #include "util/System.h"

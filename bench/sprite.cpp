@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTexts.h"
+#include "context/GameTexts.h"
 #include "font/BitmapFont.h"
 #include "gfx/BmpWriter.h"
 #include "gfx/Gf2D.h"

@@ -12,7 +12,7 @@
 
 #include "../tests/support/FixtureSprites.h"
 #include "FuzzScratch.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/StageFormat.h"
 #include "game/World.h"
 #include "sprite/CollectionFormat.h"

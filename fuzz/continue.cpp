@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "WorldFuzzData.h"
-#include "app/GameApp.h"
+#include "context/GameContext.h"
 #include "game/GameplayState.h"
 #include "platform/headless/Headless.h"
 #include "util/Stream.h"

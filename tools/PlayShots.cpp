@@ -10,8 +10,8 @@
 
 #include "PlayPilot.h"
 #include "Shots.h"
-#include "app/GameContext.h"
 #include "app/Program.h"
+#include "context/GameContext.h"
 #include "game/GameplayState.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"

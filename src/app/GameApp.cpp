@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "app/GameContext.h"
-#include "app/GameTexts.h"
+#include "context/GameContext.h"
+#include "context/GameTexts.h"
 #include "game/GameplayState.h"
 #include "screens/ChooseLevelScreen.h"
 #include "screens/EditNameScreen.h"
@@ -31,22 +31,6 @@ GameContext* GameApp::Game() const {
 bool GameApp::Init() {
     context.reset(new (std::nothrow) GameContext());
     return GapiApp::Init();
-}
-
-bool RegisterScreen(GameContext& context, State* screen, const char* name) {
-    if (screen != nullptr) {
-        screen->SetName(name);
-    }
-    return context.AddState(screen);
-}
-
-void SetScreenFrames(GameContext& game) {
-    game.maxNameLength = 18;
-    game.aboutRect = Rect(15, 62, 200, 256);
-    game.helpRect = Rect(15, 62, 210, 256);
-    game.highScoreRect = Rect(15, 62, 200, 256);
-    game.nameFieldRect = Rect(15, 61, 210, 80);
-    game.keyboardRect = Rect(9, 85, 230, 256);
 }
 
 bool GameApp::CreateStates() {

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "app/GameApp.h"
-#include "app/GameContext.h"
-#include "app/InputState.h"
+#include "context/GameContext.h"
+#include "context/InputState.h"
 #include "state/State.h"
 #include "util/Log.h"
 #include "util/System.h"

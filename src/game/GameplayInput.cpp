@@ -5,7 +5,7 @@
 // held flags are only read.
 #include <cstdint>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/GameplayState.h"
 #include "sprite/SpriteCollection.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/ContinueFile.h"
 #include "platform/Platform.h"
 #include "sprite/SpriteCollection.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/EnemyControl.h"
 #include "game/StageFormat.h"
 #include "sound/SoundPlayer.h"

@@ -3,7 +3,7 @@
 // the front-end animations in its sprites.
 #pragma once
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "screens/Menu.h"
 #include "state/State.h"
 

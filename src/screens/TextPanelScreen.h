@@ -4,7 +4,7 @@
 // menu steps it up or down or goes back to the main menu.
 #pragma once
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "gfx/Surface.h"
 #include "screens/Menu.h"
 #include "screens/ScrollingText.h"

@@ -5,7 +5,7 @@
 // menu steps it up or down or goes back to the main menu.
 #pragma once
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "screens/TextPanelScreen.h"
 
 struct TextScreenStyle {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "PlayStandIns.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/StageWriter.h"
 #include "util/Stream.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayHarness.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "sprite/SpriteCollection.h"
 
 namespace playtest {

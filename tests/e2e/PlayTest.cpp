@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "PlayHarness.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "sprite/SpriteCollection.h"
 
 namespace playtest {

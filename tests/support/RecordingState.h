@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameContext.h"
-#include "app/InputState.h"
+#include "context/GameContext.h"
+#include "context/InputState.h"
 #include "state/State.h"
 
 struct StateRecord {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/GameContext.h"
-#include "app/GameTexts.h"
+#include "context/GameContext.h"
+#include "context/GameTexts.h"
 #include "platform/headless/Headless.h"
 #include "support/RecordingState.h"
 #include "util/System.h"

@@ -14,7 +14,7 @@
 
 #include "PlayPilot.h"
 #include "StageText.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/Ship.h"
 #include "game/StageFormat.h"
 #include "game/World.h"

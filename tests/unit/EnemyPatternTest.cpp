@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/EnemyControl.h"
 #include "game/EnemyShip.h"
 #include "util/System.h"

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "WorldFixture.h"
-#include "app/GameApp.h"
+#include "context/GameContext.h"
 #include "game/StageWriter.h"
 #include "gfx/Draw.h"
 #include "platform/headless/Headless.h"

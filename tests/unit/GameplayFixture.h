@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/GameplayState.h"
 #include "game/StageFormat.h"
 #include "util/Geometry.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/CollectionFormat.h"
 #include "sprite/SpriteCollection.h"

@@ -5,7 +5,7 @@
 // sprites last, then the registered screens.
 #pragma once
 
-#include "app/InputState.h"
+#include "context/InputState.h"
 #include "font/BitmapFont.h"
 #include "gfx/Gf2D.h"
 #include "sprite/BitmapCache.h"
