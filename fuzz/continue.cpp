@@ -11,6 +11,7 @@
 
 #include "WorldFuzzData.h"
 #include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "platform/headless/Headless.h"
 #include "util/Stream.h"
@@ -29,7 +30,7 @@ GameplayState& Screen() {
         context->display.backBuffer.Create(240, 320);
         context->display.backBuffer.CreateGC();
         auto* built = new GameplayState();
-        RegisterScreen(*context, built, "STD_GAMEPLAY");
+        RegisterScreen(*context, built, kScreenGameplay);
         return built;
     }();
     return *screen;

@@ -15,7 +15,7 @@ public:
 
     // Creates a GameContext, then the base Init.
     bool Init() override;
-    // Registers the game's screens under their names, chooses "STD_LOAD"
+    // Registers the game's screens under their names, chooses kScreenLoad
     // as the start screen and fills the shared texts and rectangles.
     bool CreateStates() override;
     // Marks the menu music as due and loads the seven sounds.

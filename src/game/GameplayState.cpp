@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/ContinueFile.h"
 #include "platform/Platform.h"
 #include "sprite/SpriteCollection.h"
@@ -158,7 +159,7 @@ void GameplayState::FinishGame() {
     }
     Game().score = world.score;
     DeleteFile(ContinueFilePath());
-    SetNextState("STD_HIGHSCORE");
+    SetNextState(kScreenHighScore);
 }
 
 bool GameplayState::Update(float dt, int) {

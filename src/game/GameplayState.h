@@ -1,4 +1,4 @@
-// GameplayState: the "STD_GAMEPLAY" screen, where a game is played. It owns
+// GameplayState (kScreenGameplay): the screen where a game is played. It owns
 // the World, runs it once per frame, reacts to its phase (intro, play, stage
 // clear, game over, all clear) with music, jingles and the hand-over of the
 // score, draws the playfield with its heads-up display, and keeps a game

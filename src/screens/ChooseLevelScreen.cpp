@@ -2,6 +2,7 @@
 // game or the pending name entry once the menu has closed.
 #include "screens/ChooseLevelScreen.h"
 
+#include "context/ScreenNames.h"
 #include "screens/ContinueMarker.h"
 #include "screens/ScreenContext.h"
 #include "screens/ScreenInput.h"
@@ -54,14 +55,14 @@ bool ChooseLevelScreen::Update(float dt, int /*paused*/) {
     }
     const int selection = menu.selection;
     if (selection == 0) {
-        SetNextState("STD_MAINMENU");
+        SetNextState(kScreenMainMenu);
         return true;
     }
     if (selection == 1 && continueAvailable) {
         // Checked again: the file may have changed since Enter.
         int32_t marker = 0;
         if (ReadContinueMarker(ContinuePath(), &marker) && marker == ContinueNameEntry) {
-            SetNextState("STD_EDITNAME");
+            SetNextState(kScreenEditName);
             return true;
         }
     }
@@ -72,7 +73,7 @@ bool ChooseLevelScreen::Update(float dt, int /*paused*/) {
 void ChooseLevelScreen::StartGame(int stage) {
     GameContext& game = *GameOf(*this);
     game.sounds[SoundMenu].Stop();
-    SetNextState("STD_GAMEPLAY");
+    SetNextState(kScreenGameplay);
     game.menuMusicPending = 1;
     game.stage = stage;
 }

@@ -1,4 +1,4 @@
-// ChooseLevelScreen ("STD_CHOOSELEVEL"): where a game starts. The player
+// ChooseLevelScreen (kScreenChooseLevel): where a game starts. The player
 // picks a stage for a new game, continues the game saved in
 // "Data\Continue.dat" when there is one (or resumes a pending name entry),
 // or goes back. How many stages are offered is the artwork's: the layer

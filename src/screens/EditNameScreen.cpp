@@ -2,6 +2,7 @@
 // blinking cursor, and the continue file it leaves behind.
 #include "screens/EditNameScreen.h"
 
+#include "context/ScreenNames.h"
 #include "font/BitmapFont.h"
 #include "gfx/Gf2D.h"
 #include "screens/ContinueMarker.h"
@@ -118,7 +119,7 @@ bool EditNameScreen::Update(float /*dt*/, int paused) {
         Tap(input.stylusDownPos.x, input.stylusDownPos.y);
     }
     if (done) {
-        SetNextState("STD_HIGHSCORE");
+        SetNextState(kScreenHighScore);
     }
     return true;
 }

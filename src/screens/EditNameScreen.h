@@ -1,4 +1,4 @@
-// EditNameScreen ("STD_EDITNAME"): the player types a name for a
+// EditNameScreen (kScreenEditName): the player types a name for a
 // qualifying score on the on-screen keyboard, by the direction keys and
 // Start or by the stylus, at most maxNameLength characters. End hands the
 // name to the high-score screen in playerName. An entry left unfinished

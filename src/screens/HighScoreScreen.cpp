@@ -2,6 +2,7 @@
 // its scrolling and the table file written on leaving.
 #include "screens/HighScoreScreen.h"
 
+#include "context/ScreenNames.h"
 #include "font/BitmapFont.h"
 #include "screens/ScreenContext.h"
 #include "util/System.h"
@@ -25,7 +26,7 @@ bool HighScoreScreen::Enter() {
     table.Load(TablePath());
     if (table.Qualifies(game.score) && game.playerName.IsEmpty()) {
         // The name entry comes back here with the name set.
-        SetNextState("STD_EDITNAME");
+        SetNextState(kScreenEditName);
         return true;
     }
     if (!game.playerName.IsEmpty()) {

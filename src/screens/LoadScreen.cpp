@@ -2,6 +2,7 @@
 // progress display, and the hand-over to the title.
 #include "screens/LoadScreen.h"
 
+#include "context/ScreenNames.h"
 #include "gfx/Surface.h"
 #include "screens/ScreenContext.h"
 #include "util/Stream.h"
@@ -65,7 +66,7 @@ bool LoadScreen::Update(float /*dt*/, int /*paused*/) {
         loaded = 1;
     }
     if (time > kShowTime) {
-        SetNextState("STD_TITLE");
+        SetNextState(kScreenTitle);
     }
     return true;
 }

@@ -1,4 +1,4 @@
-// LoadScreen ("STD_LOAD"): the first screen of a run. Loads the fonts and
+// LoadScreen (kScreenLoad): the first screen of a run. Loads the fonts and
 // the sound setting, then the whole sprite collection in one update while
 // the company logo and a progress bar are drawn straight to the screen,
 // and hands over to the title four seconds after it started.

@@ -2,11 +2,12 @@
 // leads once the closing animation has ended.
 #include "screens/MainMenuScreen.h"
 
+#include "context/ScreenNames.h"
 #include "screens/ScreenContext.h"
 #include "screens/ScreenInput.h"
 
 const char* const MainMenuScreen::kTargets[kItemCount] = {
-    "STD_CHOOSELEVEL", "STD_HIGHSCORE", "STD_HELP", "STD_OPTION", "STD_ABOUT", "Exit",
+    kScreenChooseLevel, kScreenHighScore, kScreenHelp, kScreenOption, kScreenAbout, kScreenExit,
 };
 
 bool MainMenuScreen::Enter() {

@@ -2,6 +2,7 @@
 // the sound setting file.
 #include "screens/OptionScreen.h"
 
+#include "context/ScreenNames.h"
 #include "screens/ScreenContext.h"
 #include "screens/ScreenInput.h"
 #include "util/Stream.h"
@@ -59,7 +60,7 @@ bool OptionScreen::Update(float dt, int /*paused*/) {
         }
     }
     if (menu.state == MenuClosed) {
-        SetNextState("STD_MAINMENU");
+        SetNextState(kScreenMainMenu);
     }
     return true;
 }

@@ -1,4 +1,4 @@
-// OptionScreen ("STD_OPTION"): switches sound on or off. The choice takes
+// OptionScreen (kScreenOption): switches sound on or off. The choice takes
 // effect at once (the menu music stops or restarts) and is saved in
 // "Data\Sound.dat", which the load screen reads at the next start.
 #pragma once

@@ -2,6 +2,7 @@
 // driven by the menu, and drawing.
 #include "screens/TextPanelScreen.h"
 
+#include "context/ScreenNames.h"
 #include "font/BitmapFont.h"
 #include "screens/ScreenContext.h"
 #include "screens/ScreenInput.h"
@@ -44,7 +45,7 @@ bool TextPanelScreen::UpdatePanel(float dt, const Rect& frame, float marginTop,
         }
     }
     if (menu.state == MenuClosed) {
-        SetNextState("STD_MAINMENU");
+        SetNextState(kScreenMainMenu);
     }
     scroll.Follow(dt);
     return true;

@@ -2,6 +2,7 @@
 // hand-over to the main menu when it has played.
 #include "screens/TitleScreen.h"
 
+#include "context/ScreenNames.h"
 #include "screens/ScreenContext.h"
 #include "screens/ScreenInput.h"
 #include "sprite/SpriteAnimation.h"
@@ -21,7 +22,7 @@ bool TitleScreen::Update(float /*dt*/, int /*paused*/) {
     const int touch = input.stylusDown;
     input.stylusDown = 0;
     if (start || touch || title == nullptr || title->Duration() <= time) {
-        SetNextState("STD_MAINMENU");
+        SetNextState(kScreenMainMenu);
     }
     return true;
 }

@@ -1,4 +1,4 @@
-// TitleScreen ("STD_TITLE"): plays the title animation once, then hands
+// TitleScreen (kScreenTitle): plays the title animation once, then hands
 // over to the main menu; a Start-key release or a stylus touch skips it.
 #pragma once
 

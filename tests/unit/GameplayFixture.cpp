@@ -11,6 +11,7 @@
 
 #include "WorldFixture.h"
 #include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/StageWriter.h"
 #include "gfx/Draw.h"
 #include "platform/headless/Headless.h"
@@ -151,7 +152,7 @@ void GameplayFixture::SetUp() {
     ASSERT_TRUE(context->display.backBuffer.Create(240, 320));
     ASSERT_TRUE(context->display.backBuffer.CreateGC());
     screen = new GameplayState();
-    ASSERT_TRUE(RegisterScreen(*context, screen, "STD_GAMEPLAY"));
+    ASSERT_TRUE(RegisterScreen(*context, screen, kScreenGameplay));
     world = &screen->world;
     input = &context->input;
     WriteStageFile(OneStage());

@@ -7,6 +7,7 @@
 
 #include "GameplayFixture.h"
 #include "SoundTestSupport.h"
+#include "context/ScreenNames.h"
 #include "sound/SoundPlayer.h"
 #include "util/System.h"
 
@@ -48,7 +49,7 @@ TEST_F(GameplayPhases, FinishedGameHandsItsScoreToTheHighScoresAfterItsWait) {
         EXPECT_TRUE(FileExists(kContinue));
         EXPECT_EQ(context->score, 0);
         screen->Update(0.25f, 0);
-        EXPECT_EQ(screen->NextState(), "STD_HIGHSCORE");
+        EXPECT_EQ(screen->NextState(), kScreenHighScore);
         EXPECT_EQ(context->score, 4711);
         EXPECT_FALSE(FileExists(kContinue));
     }
