@@ -1,9 +1,18 @@
-// GameContext: registering the game's screens and the frames they lay out in.
+// GameContext: registering the game's screens, each linked to the context,
+// and the frames they lay out in.
 #include "context/GameContext.h"
 
-#include "state/State.h"
+#include "context/GameScreen.h"
 
-bool RegisterScreen(GameContext& context, State* screen, const char* name) {
+bool GameContext::AddState(GameScreen* screen) {
+    if (!StateManager::AddState(screen)) {
+        return false;
+    }
+    screen->gameContext = this;
+    return true;
+}
+
+bool RegisterScreen(GameContext& context, GameScreen* screen, const char* name) {
     if (screen != nullptr) {
         screen->SetName(name);
     }

@@ -9,7 +9,7 @@
 #include "util/Geometry.h"
 #include "util/String.h"
 
-class State;
+class GameScreen;
 
 // The context's sound slots, in the order the context holds them.
 enum SoundSlot : int {
@@ -28,6 +28,12 @@ class GameContext : public AppContext {
 public:
     GameContext() = default;
     ~GameContext() override = default;
+
+    // Takes ownership of the screen and registers it under its name as
+    // StateManager::AddState does, and links it to this context, which its
+    // Game() then returns. Hides the manager's AddState: every state of the
+    // game is a GameScreen, so none can be registered without its link.
+    bool AddState(GameScreen* screen);
 
     String aboutText;
     String helpText;
@@ -53,7 +59,7 @@ public:
 // Names the screen and registers it with the context. A screen that could
 // not be allocated (null) is simply not registered. False when it was not
 // registered.
-bool RegisterScreen(GameContext& context, State* screen, const char* name);
+bool RegisterScreen(GameContext& context, GameScreen* screen, const char* name);
 
 // The longest player name and the frames the front-end screens lay out in:
 // the About, Help and high-score texts, the name field and the keyboard.

@@ -45,10 +45,6 @@ float BarColourFor(int32_t hitPoints, float current) {
 GameplayState::GameplayState() = default;
 GameplayState::~GameplayState() = default;
 
-GameContext& GameplayState::Game() const {
-    return *static_cast<GameContext*>(owner);
-}
-
 bool GameplayState::Enter() {
     GameContext& game = Game();
     playTime = 0.0f;

@@ -10,12 +10,11 @@
 
 #include <cstdint>
 
+#include "context/GameScreen.h"
 #include "game/Camera.h"
 #include "game/World.h"
-#include "state/State.h"
 #include "util/Geometry.h"
 
-class GameContext;
 class InStream;
 class OutStream;
 class SpriteAnimation;
@@ -30,7 +29,7 @@ constexpr int32_t kEffectSprite = 29;  // bomb flash, muzzle flare
 // The energy bar's segments at full hit points.
 constexpr float kFullEnergyBar = 30.0f;
 
-class GameplayState : public State {
+class GameplayState : public GameScreen {
 public:
     GameplayState();
     ~GameplayState() override;
@@ -75,7 +74,6 @@ public:
     float warningTime = 0.0f;          // seconds since the boss came near
 
 private:
-    GameContext& Game() const;
     // A new game at the stage, or with 0 the saved one; the fields of the
     // screen set for it.
     void StartGame(int32_t stage);

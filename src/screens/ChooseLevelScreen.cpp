@@ -4,7 +4,7 @@
 
 #include "context/ScreenNames.h"
 #include "screens/ContinueMarker.h"
-#include "screens/ScreenContext.h"
+#include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
 #include "util/System.h"
 
@@ -24,7 +24,7 @@ int ChooseLevelScreen::StageForItem(int item, int continueAvailable) {
 }
 
 bool ChooseLevelScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     ClearKeysAndTouch(game.input);
     int32_t marker = 0;
     continueAvailable = ReadContinueMarker(ContinuePath(), &marker) && marker != 0 ? 1 : 0;
@@ -46,7 +46,7 @@ bool ChooseLevelScreen::Enter() {
 }
 
 bool ChooseLevelScreen::Update(float dt, int /*paused*/) {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     if (!menu.Update(dt, TakeMenuInput(game.input))) {
         return false;
     }
@@ -71,7 +71,7 @@ bool ChooseLevelScreen::Update(float dt, int /*paused*/) {
 }
 
 void ChooseLevelScreen::StartGame(int stage) {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     game.sounds[SoundMenu].Stop();
     SetNextState(kScreenGameplay);
     game.menuMusicPending = 1;
@@ -79,6 +79,6 @@ void ChooseLevelScreen::StartGame(int stage) {
 }
 
 bool ChooseLevelScreen::Render() {
-    menu.Draw(&GameOf(*this)->display);
+    menu.Draw(&Game().display);
     return true;
 }

@@ -5,10 +5,10 @@
 // count of the open items animation.
 #pragma once
 
+#include "context/GameScreen.h"
 #include "screens/Menu.h"
-#include "state/State.h"
 
-class ChooseLevelScreen : public State {
+class ChooseLevelScreen : public GameScreen {
 public:
     ChooseLevelScreen() = default;
 

@@ -6,12 +6,12 @@
 // level selection.
 #pragma once
 
-#include "state/State.h"
+#include "context/GameScreen.h"
 #include "util/String.h"
 
 class SpriteAnimation;
 
-class EditNameScreen : public State {
+class EditNameScreen : public GameScreen {
 public:
     EditNameScreen() = default;
 

@@ -4,7 +4,7 @@
 
 #include "context/ScreenNames.h"
 #include "font/BitmapFont.h"
-#include "screens/ScreenContext.h"
+#include "screens/FrontAnimations.h"
 #include "util/System.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr int kFirstMenuAnimation = 46;
 }  // namespace
 
 bool HighScoreScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     table.Load(TablePath());
     if (table.Qualifies(game.score) && game.playerName.IsEmpty()) {
         // The name entry comes back here with the name set.
@@ -52,5 +52,5 @@ bool HighScoreScreen::Update(float dt, int paused) {
     if (paused) {
         return true;
     }
-    return UpdatePanel(dt, GameOf(*this)->highScoreRect, kMarginTop, 0.0f);
+    return UpdatePanel(dt, Game().highScoreRect, kMarginTop, 0.0f);
 }

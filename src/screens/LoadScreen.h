@@ -4,10 +4,10 @@
 // and hands over to the title four seconds after it started.
 #pragma once
 
+#include "context/GameScreen.h"
 #include "sprite/BitmapCache.h"
-#include "state/State.h"
 
-class LoadScreen : public State, public ProgressListener {
+class LoadScreen : public GameScreen, public ProgressListener {
 public:
     // Seconds from Enter until the title is requested (once loaded).
     static constexpr float kShowTime = 4.0f;

@@ -3,7 +3,7 @@
 #include "screens/MainMenuScreen.h"
 
 #include "context/ScreenNames.h"
-#include "screens/ScreenContext.h"
+#include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
 
 const char* const MainMenuScreen::kTargets[kItemCount] = {
@@ -11,7 +11,7 @@ const char* const MainMenuScreen::kTargets[kItemCount] = {
 };
 
 bool MainMenuScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     ClearKeysAndTouch(game.input);
     MenuLook look;
     look.background = FrontAnimation(game, 3);
@@ -33,7 +33,7 @@ bool MainMenuScreen::Enter() {
 }
 
 bool MainMenuScreen::Update(float dt, int /*paused*/) {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     if (!menu.Update(dt, TakeMenuInput(game.input))) {
         return false;
     }
@@ -47,6 +47,6 @@ bool MainMenuScreen::Update(float dt, int /*paused*/) {
 }
 
 bool MainMenuScreen::Render() {
-    menu.Draw(&GameOf(*this)->display);
+    menu.Draw(&Game().display);
     return true;
 }

@@ -3,10 +3,10 @@
 // the program; the menu music starts here after start-up and after a game.
 #pragma once
 
+#include "context/GameScreen.h"
 #include "screens/Menu.h"
-#include "state/State.h"
 
-class MainMenuScreen : public State {
+class MainMenuScreen : public GameScreen {
 public:
     // Where each item leads. kScreenExit is not a screen: it ends the program.
     static constexpr int kItemCount = 6;

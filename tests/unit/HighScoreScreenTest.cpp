@@ -76,7 +76,7 @@ TEST_F(HighScoreScreenTest, WithoutAFileShowsAndSavesTheDefaultTable) {
 }
 
 TEST_F(HighScoreScreenTest, AQualifyingScoreWithoutANameGoesToTheNameEntryFirst) {
-    Add(new State(), kScreenEditName);
+    Add(new GameScreen(), kScreenEditName);
     game.score = 3001;
     Start(kScreenHighScore);
     ASSERT_TRUE(Frame(0.0f));
