@@ -74,6 +74,11 @@ inline GameContext* Context() {
     return context;
 }
 
+// The sprites of that context.
+inline const SpriteCollection& Sprites() {
+    return Context()->sprites;
+}
+
 // One template per movement pattern (0..10) with a spread of weapons, two
 // stages: the first with an enemy of each, boss the pattern-5 one, a
 // checkpoint and followers; the second short.

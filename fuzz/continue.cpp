@@ -61,7 +61,7 @@ bool Same(const Fields& a, const Fields& b) {
 }
 
 void NewGame(GameplayState& screen) {
-    screen.world.LoadStage(worldfuzz::Context(), Stages());
+    screen.world.LoadStage(worldfuzz::Sprites(), WorldSounds(), Stages());
     screen.barColour = 0.0f;
     screen.energyBar = kFullEnergyBar;
     screen.playTime = 0.0f;

@@ -74,6 +74,9 @@ public:
     float warningTime = 0.0f;          // seconds since the boss came near
 
 private:
+    // The context's effect sounds for the world while sound is on; none
+    // while it is off.
+    WorldSounds EffectSounds() const;
     // A new game at the stage, or with 0 the saved one; the fields of the
     // screen set for it.
     void StartGame(int32_t stage);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "context/GameContext.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/CollectionFormat.h"
 #include "sprite/SpriteCollection.h"
@@ -63,24 +62,24 @@ CollectionDesc WorldCollection() {
     return desc;
 }
 
-struct TestContext {
-    TestContext() {
-        context.sprites.SetCache(&cache);
-        EXPECT_TRUE(LoadOnWhiteBitmap(context.sprites, WorldCollection(),
+struct TestSprites {
+    TestSprites() {
+        sprites.SetCache(&cache);
+        EXPECT_TRUE(LoadOnWhiteBitmap(sprites, WorldCollection(),
                                       std::filesystem::path(::testing::TempDir()) /
                                           ("world_sprites_" + std::to_string(::getpid())),
                                       "World.bmp"));
     }
 
     BitmapCache cache;
-    GameContext context;
+    SpriteCollection sprites;
 };
 
 }  // namespace
 
-GameContext* WorldTestContext() {
-    static TestContext* test = new TestContext();  // lives to the end of the run
-    return &test->context;
+const SpriteCollection& WorldTestSprites() {
+    static TestSprites* test = new TestSprites();  // lives to the end of the run
+    return test->sprites;
 }
 
 EnemyTemplateDesc QuietTemplate(int32_t hitPoints, int32_t scoreValue) {
@@ -122,7 +121,7 @@ StageFileDesc MakeFile(std::vector<EnemyTemplateDesc> templates, std::vector<Sta
 }
 
 void StartPlaying(World& world, const StageFileDesc& file) {
-    world.LoadStage(WorldTestContext(), file);
+    world.LoadStage(WorldTestSprites(), WorldSounds(), file);
     world.Update(1.0f);
     world.Update(0.6f);
     ASSERT_EQ(world.phase, kPhasePlay);
