@@ -140,9 +140,9 @@ public:
     Explosion explosions[kExplosionCount];
     const SpriteCollection* spriteCollection = nullptr;  // not owned; null before LoadStage
     WorldSounds sounds;
-    float phaseClock = 0.0f;                // seconds in the current phase step
-    float bombClock = 0.0f;                 // seconds since the bomb went off
-    int32_t stageNumber = 0;                // 1-based stage being played; 0 before the first
+    float phaseClock = 0.0f;  // seconds in the current phase step
+    float bombClock = 0.0f;   // seconds since the bomb went off
+    int32_t stageNumber = 0;  // 1-based stage being played; 0 before the first
     int32_t stageCount = 1;
     int32_t scheduleTick = 0;  // enemy release counter of the current stage
     int32_t lives = 3;         // spare ships
