@@ -20,8 +20,9 @@
 #include <memory>
 #include <string>
 
-#include "app/GameContext.h"
 #include "app/Program.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "game/StageWriter.h"
 #include "kit/GameFolder.h"
@@ -85,15 +86,15 @@ public:
             return false;
         }
         program = std::make_unique<Program>();
-        if (!program->Start() || !RunUntilScreen("STD_TITLE", 2000)) {
+        if (!program->Start() || !RunUntilScreen(kScreenTitle, 2000)) {
             return false;
         }
         // Straight into a game, as the level selection would start it.
         GameContext& context = *program->Context();
         context.soundEnabled = sound ? 1 : 0;
         context.stage = 1;
-        context.current->SetNextState("STD_GAMEPLAY");
-        if (!RunUntilScreen("STD_GAMEPLAY", 10)) {
+        context.current->SetNextState(kScreenGameplay);
+        if (!RunUntilScreen(kScreenGameplay, 10)) {
             return false;
         }
         screen = static_cast<GameplayState*>(context.current);

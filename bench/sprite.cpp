@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTexts.h"
+#include "context/GameTexts.h"
 #include "font/BitmapFont.h"
 #include "gfx/Gf2D.h"
 #include "kit/FixtureSprites.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/StageFormat.h"
 #include "game/World.h"
 #include "kit/FixtureSprites.h"
@@ -71,6 +71,11 @@ inline GameContext* Context() {
         return built;
     }();
     return context;
+}
+
+// The sprites of that context.
+inline const SpriteCollection& Sprites() {
+    return Context()->sprites;
 }
 
 // One template per movement pattern (0..10) with a spread of weapons, two

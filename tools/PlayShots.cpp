@@ -10,8 +10,9 @@
 
 #include "PlayPilot.h"
 #include "Shots.h"
-#include "app/GameContext.h"
 #include "app/Program.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
@@ -91,14 +92,14 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
             c.sprites.LoadFromFile(c.spritePath);
             c.soundEnabled = 0;
             c.stage = o.stage;
-            c.SetStartState("STD_GAMEPLAY");
+            c.SetStartState(kScreenGameplay);
         });
         if (!program.Start()) {
             *error = "the game ended at start-up";
             ok = false;
         }
         GameplayState* play =
-            ok ? dynamic_cast<GameplayState*>(program.Context()->FindState("STD_GAMEPLAY"))
+            ok ? dynamic_cast<GameplayState*>(program.Context()->FindState(kScreenGameplay))
                : nullptr;
         if (ok && !play) {
             *error = "no gameplay screen";

@@ -5,7 +5,8 @@
 // held flags are only read.
 #include <cstdint>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "sprite/SpriteCollection.h"
 
@@ -99,7 +100,7 @@ void GameplayState::HandleInput(float dt) {
     }
     if (Take(input.released[KeyB])) {
         if (paused != 0) {
-            SetNextState("STD_MAINMENU");
+            SetNextState(kScreenMainMenu);
         } else if (!intro) {
             DropBomb();
         }
@@ -168,7 +169,7 @@ void GameplayState::HandleStylus(InputState& input, float dt) {
                 if (layer == kResumeLayer) {
                     paused = 0;
                 } else if (layer == kQuitLayer) {
-                    SetNextState("STD_MAINMENU");
+                    SetNextState(kScreenMainMenu);
                 }
             }
         }

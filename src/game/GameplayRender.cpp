@@ -3,7 +3,7 @@
 // player's bullets and ship, explosions, the bomb flash, the heads-up
 // display, the quit menu), the stage clear and game over banners and the
 // ending.
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/GameplayState.h"
 #include "gfx/Draw.h"
 #include "sprite/SpriteCollection.h"

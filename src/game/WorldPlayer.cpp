@@ -43,7 +43,7 @@ void World::PlayerPass(float dt) {
         player.animationState = kShipIdle;
     }
     if (player.Update(dt) == 0) {
-        PlaySound(explosionSound, true);
+        PlaySound(sounds.explosion, true);
     }
     PlayerBullets(dt);
     PlayerContact();
@@ -78,7 +78,7 @@ void World::PlayerBullets(float dt) {
         }
         const int hit = bullet.HitEnemies(stageEnemies, count, hitAreas.data());
         if (hit >= 0 && hit < count) {
-            PlaySound(damageSound, false);
+            PlaySound(sounds.damage, false);
             switch (bullet.weaponType) {
                 case 3:
                 case 4:

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "game/StageFormat.h"
 #include "platform/Platform.h"
@@ -62,7 +63,7 @@ public:
     GameplayState& Gameplay();
     World& TheWorld() { return Gameplay().world; }
     Ship& Player() { return TheWorld().player; }
-    bool InGame() { return game.CurrentStateName() == "STD_GAMEPLAY"; }
+    bool InGame() { return game.CurrentStateName() == kScreenGameplay; }
     // Enemy bullets in flight.
     int EnemyShots();
     int PlayerShots();

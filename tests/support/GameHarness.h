@@ -42,8 +42,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameContext.h"
 #include "app/Program.h"
+#include "context/GameContext.h"
 #include "kit/Scratch.h"
 #include "platform/Platform.h"
 

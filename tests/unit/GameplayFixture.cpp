@@ -8,7 +8,8 @@
 #include <map>
 
 #include "WorldFixture.h"
-#include "app/GameApp.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/StageWriter.h"
 #include "gfx/Draw.h"
 #include "kit/FixtureSprites.h"
@@ -144,7 +145,7 @@ void GameplayFixture::SetUp() {
     ASSERT_TRUE(context->display.backBuffer.Create(240, 320));
     ASSERT_TRUE(context->display.backBuffer.CreateGC());
     screen = new GameplayState();
-    ASSERT_TRUE(RegisterScreen(*context, screen, "STD_GAMEPLAY"));
+    ASSERT_TRUE(RegisterScreen(*context, screen, kScreenGameplay));
     world = &screen->world;
     input = &context->input;
     WriteStageFile(OneStage());

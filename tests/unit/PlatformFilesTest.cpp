@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "support/Scratch.h"
+#include "kit/TestScratch.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ using namespace platform;
 class PlatformFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = FreshScratchFolder("files");
+        root = kit::FreshScratchFolder("files");
         fs::create_directories(root / "Data" / "Sub");
         Put("Old.dat", "old");
     }
     void TearDown() override { fs::remove_all(root); }
 
     std::string Game(const std::string& relative) const {
-        return GameNotation(root.string() + "/") + relative;
+        return kit::GameNotation(root.string() + "/") + relative;
     }
 
     void Put(const std::string& name, const std::string& text) const {
