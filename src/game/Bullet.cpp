@@ -2,6 +2,7 @@
 // save record. The hit tests are in Collision.cpp.
 #include "game/Bullet.h"
 
+#include "game/Weapon.h"
 #include "util/Stream.h"
 
 Bullet::Bullet()
@@ -22,7 +23,8 @@ bool Bullet::Load(InStream& in) {
 }
 
 bool PassesThroughEnemies(int32_t type) {
-    return type == 6 || type == 19 || type == 21 || type == 14;
+    return type == kWeaponLaser || type == kWeaponLongLaser || type == kWeaponTripleLaser ||
+           type == kWeaponSweep;
 }
 
 void Bullet::Remove() {
@@ -111,73 +113,73 @@ void Bullet::SwarmStep(float dt) {
 
 void Bullet::BehaviourStep(float dt) {
     switch (weaponType) {
-        case 0:
-        case 16:
+        case kWeaponTwin:
+        case kWeaponQuad:
             damage = 7;
             animationIndex = 0;
             break;
-        case 1:
+        case kWeaponRapidTwin:
             damage = 9;
             animationIndex = 0;
             break;
-        case 3:
-        case 4:
+        case kWeaponMissiles:
+        case kWeaponTripleMissiles:
             HomingStep(dt);
             break;
-        case 5:
+        case kWeaponRockets:
             damage = 15;
             animationIndex = 1;
             yBonusSpeed += 1.2f * dt;
             break;
-        case 6:
-        case 19:
-        case 21:
+        case kWeaponLaser:
+        case kWeaponLongLaser:
+        case kWeaponTripleLaser:
             // Lasers hit every frame they overlap, so their damage scales
             // with the frame time.
             damage = TruncateClamped(dt * 125.0f);
             animationIndex = 4;
             break;
-        case 7:
+        case kWeaponBeam:
             damage = 12;
             animationIndex = 15;
             break;
-        case 8:
+        case kWeaponDrop:
             damage = 5;
             animationIndex = 12;
             break;
-        case 9:
+        case kWeaponAimed:
             damage = 7;
             animationIndex = 12;
             break;
-        case 10:
+        case kWeaponSpread:
             damage = 9;
             animationIndex = 11;
             break;
-        case 11:
+        case kWeaponStar:
             damage = 10;
             animationIndex = 12;
             break;
-        case 12:
+        case kWeaponSpin:
             damage = 12;
             animationIndex = 11;
             break;
-        case 13:
+        case kWeaponHeavyDrop:
             damage = 17;
             animationIndex = 14;
             break;
-        case 14:
+        case kWeaponSweep:
             damage = 1;
             animationIndex = 4;
             break;
-        case 15:
+        case kWeaponSlowSweep:
             damage = 14;
             animationIndex = 4;
             break;
-        case 17:
+        case kWeaponFan:
             damage = 12;
             animationIndex = 0;
             break;
-        case 18:
+        case kWeaponSwarm:
             SwarmStep(dt);
             break;
         default:

@@ -53,7 +53,7 @@ public:
     // (not owned, not saved); null until then, after Load, and with no
     // target. Only read while the target index is 0 or more.
     const GameObject* target;
-    int32_t weaponType;  // copied from the firing ship
+    int32_t weaponType;  // a Weapon (or any stored number), copied from the firing ship
     int32_t homingLock;  // 1 once a homing missile has turned toward its target
 
 private:

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "game/Weapon.h"
+
 namespace {
 
 constexpr int kProbeCount = 5;
@@ -103,7 +105,7 @@ bool HitPlayer(Bullet& bullet, const Ship& player) {
         return false;
     }
     bullet.targetIndex = -1;
-    if (bullet.weaponType != 6) {
+    if (bullet.weaponType != kWeaponLaser) {
         bullet.Spend();
     }
     return true;
