@@ -25,7 +25,11 @@ constexpr int kFrameMs = 16;
 constexpr float kFrameSeconds = kFrameMs / 1000.0f;
 
 // The weapon lines in upgrade order, shown when asked for.
-constexpr int32_t kWeaponShow[] = {0, 1, 16, 17, 5, 3, 4, 18, 6, 19, 21, 7};
+constexpr int32_t kWeaponShow[] = {
+    kWeaponTwin,    kWeaponRapidTwin, kWeaponQuad,           kWeaponFan,
+    kWeaponRockets, kWeaponMissiles,  kWeaponTripleMissiles, kWeaponSwarm,
+    kWeaponLaser,   kWeaponLongLaser, kWeaponTripleLaser,    kWeaponBeam,
+};
 
 bool RunFrame(Program& program) {
     platform::headless::AdvanceClock(kFrameMs);
