@@ -145,7 +145,7 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                     if (weaponStep >= std::size(kWeaponShow)) {
                         // Then the bomb, as the bomb key sets it off.
                         weaponClock = -1;
-                        w.player.SetWeapon(0);
+                        w.player.SetWeapon(kWeaponTwin);
                         if (w.player.bombs > 0 && w.bombActive == 0) {
                             --w.player.bombs;
                             w.bombActive = 1;
