@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "game/Weapon.h"
 
@@ -36,8 +37,8 @@ int NearestEnemy(const Bullet& bullet, std::span<const EnemyShip> enemies) {
 }  // namespace
 
 int HitEnemies(Bullet& bullet, std::span<const EnemyShip> enemies, std::span<const HitArea> areas) {
-    // Enemy lists are a stage's worth; an index that does not fit an int32
-    // is never a target.
+    // Enemy lists are a stage's worth: looking at no more than INT32_MAX of
+    // them keeps every index within the bullet's int32 fields.
     const int32_t count = static_cast<int32_t>(std::min<size_t>(enemies.size(), size_t{INT32_MAX}));
     enemies = enemies.first(static_cast<size_t>(count));
     if (bullet.targetIndex >= count) {
