@@ -26,7 +26,11 @@ constexpr int kFrameMs = 16;
 constexpr float kFrameSeconds = kFrameMs / 1000.0f;
 
 // The weapon lines in upgrade order, shown when asked for.
-constexpr int32_t kWeaponShow[] = {0, 1, 16, 17, 5, 3, 4, 18, 6, 19, 21, 7};
+constexpr int32_t kWeaponShow[] = {
+    kWeaponTwin,    kWeaponRapidTwin, kWeaponQuad,           kWeaponFan,
+    kWeaponRockets, kWeaponMissiles,  kWeaponTripleMissiles, kWeaponSwarm,
+    kWeaponLaser,   kWeaponLongLaser, kWeaponTripleLaser,    kWeaponBeam,
+};
 
 bool RunFrame(Program& program) {
     platform::headless::AdvanceClock(kFrameMs);
@@ -142,7 +146,7 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                     if (weaponStep >= std::size(kWeaponShow)) {
                         // Then the bomb, as the bomb key sets it off.
                         weaponClock = -1;
-                        w.player.SetWeapon(0);
+                        w.player.SetWeapon(kWeaponTwin);
                         if (w.player.bombs > 0 && w.bombActive == 0) {
                             --w.player.bombs;
                             w.bombActive = 1;

@@ -21,7 +21,7 @@ constexpr int32_t kBombFlash = 0;
 constexpr int32_t kMuzzleFlare = 1;
 constexpr int32_t kBombBlast = 5;  // of the explosion entry
 // The weapon whose shots come with a flare at the ship.
-constexpr int32_t kFlareWeapon = 7;
+constexpr int32_t kFlareWeapon = kWeaponBeam;
 
 // Seconds into the ending at which its title and then the score appear.
 constexpr float kEndingTitleAt = 9.0f;

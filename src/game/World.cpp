@@ -109,7 +109,7 @@ void World::SetUpPlayerForGame() {
     ResetPlayerSpeeds();
     PlaceForEntryFlight();
     bombActive = 0;
-    player.SetupGuns(0, Sprites());
+    player.SetupGuns(kWeaponTwin, Sprites());
     for (int slot = 0; slot < player.BulletCount(); ++slot) {
         Bullet& bullet = player.BulletAt(slot);
         Stop(bullet);
@@ -117,7 +117,7 @@ void World::SetUpPlayerForGame() {
         bullet.xBonusSpeed = 0.0f;
         bullet.active = 0;
     }
-    player.weaponType = 0;
+    player.weaponType = kWeaponTwin;
 }
 
 void World::LoadStageData(const StageFileDesc& stageFile) {

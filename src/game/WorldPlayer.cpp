@@ -33,7 +33,7 @@ void World::RespawnPlayer() {
     ResetPlayerSpeeds();
     PlaceForEntryFlight();
     player.bombs = 3;
-    player.weaponType = 0;
+    player.weaponType = kWeaponTwin;
     player.dying = 0;
 }
 
@@ -80,13 +80,13 @@ void World::PlayerBullets(float dt) {
         if (hit >= 0 && hit < count) {
             PlaySound(sounds.damage, false);
             switch (bullet.weaponType) {
-                case 3:
-                case 4:
-                case 5:
-                case 18:
+                case kWeaponMissiles:
+                case kWeaponTripleMissiles:
+                case kWeaponRockets:
+                case kWeaponSwarm:
                     SpawnExplosion(kExplosionBlast, bullet.x - 0.005f, bullet.y);
                     break;
-                case 7:
+                case kWeaponBeam:
                     SpawnExplosion(kExplosionBeam,
                                    bullet.x +
                                        static_cast<float>(bullet.width) * kUnitsPerPixelX * 0.5f -
