@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/Platform.h"
 #include "kit/TestScratch.h"
+#include "platform/Platform.h"
 
 namespace {
 
