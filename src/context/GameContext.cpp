@@ -5,7 +5,7 @@
 #include "context/GameScreen.h"
 
 bool GameContext::AddState(GameScreen* screen) {
-    if (!StateManager::AddState(screen)) {
+    if (screen == nullptr || !StateManager::AddState(screen)) {
         return false;
     }
     screen->gameContext = this;

@@ -85,6 +85,8 @@ bool GameObject::OverlapsBox(int32_t boxLeft, int32_t boxTop, int32_t boxRight,
     // The position products are compared untruncated.
     const float px = x * kScreenPixelsX;
     const float py = y * kScreenPixelsY;
-    return px <= static_cast<float>(boxRight) && px + static_cast<float>(width) >= boxLeft &&
-           py <= static_cast<float>(boxBottom) && py + static_cast<float>(height) >= boxTop;
+    return px <= static_cast<float>(boxRight) &&
+           px + static_cast<float>(width) >= static_cast<float>(boxLeft) &&
+           py <= static_cast<float>(boxBottom) &&
+           py + static_cast<float>(height) >= static_cast<float>(boxTop);
 }

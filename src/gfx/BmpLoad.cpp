@@ -76,7 +76,7 @@ bool LoadPacked(bmp::Source& source, const uint8_t* header, uint8_t* buffer, siz
     size_t paletteBytes = static_cast<size_t>(std::min<uint64_t>(paletteSize, sizeof(raw)));
     source.ReadAt(bmp::kPackedHeaderSize, raw, paletteBytes);
     for (int i = 0; i < bmp::kMaxPalette; ++i) {
-        palette[i] = bmp::GetU16(raw + 2 * i);
+        palette[i] = bmp::GetU16(raw + 2 * static_cast<size_t>(i));
     }
 
     uint8_t* indices = buffer + (bytes - n);

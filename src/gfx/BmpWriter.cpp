@@ -63,7 +63,7 @@ void EncodePlain(const BmpImage& image, std::vector<uint8_t>* out) {
         const uint16_t* row = RowOf(image, y);
         size_t at = kDataOffset + stride * (image.height - 1 - y);
         for (int x = 0; x < image.width; ++x) {
-            PutU16(out, at + 2 * x, row[x]);
+            PutU16(out, at + 2 * static_cast<size_t>(x), row[x]);
         }
     }
 }

@@ -83,6 +83,7 @@ void LoadScreen::Progress(float fraction) {
         display.Draw(*picture, 0, 0, 0, Color(), 0, 0.0f);
     }
     display.DrawRect(kBarLeft, kBarTop, kBarRight, kBarBottom, kBarOutline);
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): fraction is 0..1
     const int width = static_cast<int>(fraction * 100.0f + 0.5f);
     display.FillRect(kBarLeft, kBarTop, kBarLeft + width, kBarBottom, kBarFill);
     display.Present();

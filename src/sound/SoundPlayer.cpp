@@ -26,7 +26,7 @@ void SoundPlayer::SetUpHeaders() {
     for (int i = 0; i < kPartCount; ++i) {
         WaveHeader& header = headers[i];
         header = WaveHeader{};
-        header.data = buffer + kPartSize * i;
+        header.data = buffer + size_t{kPartSize} * i;
         header.bufferLength = kPartSize;
         header.user = reinterpret_cast<uintptr_t>(this);
         header.flags = 0;
@@ -109,7 +109,7 @@ void SoundPlayer::Rewind() {
     position = 0;
     for (int i = 0; i < kPartCount; ++i) {
         const uint32_t n = std::min<uint32_t>(dataLength - position, kPartSize);
-        const int got = n > 0 ? file.Read(buffer + kPartSize * i, static_cast<int>(n)) : 0;
+        const int got = n > 0 ? file.Read(buffer + size_t{kPartSize} * i, static_cast<int>(n)) : 0;
         headers[i].bufferLength = static_cast<uint32_t>(std::max(0, got));
         position += n;
     }
@@ -178,8 +178,11 @@ void SoundPlayer::WaveProc(platform::WaveOut, uint32_t message, uintptr_t, uintp
     if (message != platform::WaveBufferDone || param1 == 0) {
         return;
     }
-    WaveHeader* header = reinterpret_cast<WaveHeader*>(param1);
-    SoundPlayer* player = reinterpret_cast<SoundPlayer*>(header->user);
+    // The platform hands back as integers the pointers it was given.
+    WaveHeader* header =
+        reinterpret_cast<WaveHeader*>(param1);  // NOLINT(performance-no-int-to-ptr)
+    SoundPlayer* player =
+        reinterpret_cast<SoundPlayer*>(header->user);  // NOLINT(performance-no-int-to-ptr)
     if (player != nullptr) {
         player->BufferDone(header);
     }

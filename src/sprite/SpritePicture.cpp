@@ -37,7 +37,7 @@ int32_t RoundToPixel(float value) {
         return -kPixelLimit;
     }
     if (value > 0.0f) {
-        return static_cast<int32_t>(value + 0.5f);
+        return static_cast<int32_t>(value + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
     }
     return static_cast<int32_t>(value - 0.5f);
 }

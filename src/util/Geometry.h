@@ -89,7 +89,7 @@ struct Color {
 
 // 8.8 fixed point: (f * 256 + 0.5) truncated toward zero, and back.
 inline int32_t FloatToFixed(float f) {
-    return static_cast<int32_t>(f * 256.0f + 0.5f);
+    return static_cast<int32_t>(f * 256.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 inline float FixedToFloat(int32_t i) {
     return static_cast<float>(i) * 0.00390625f;

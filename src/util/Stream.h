@@ -34,8 +34,8 @@ public:
 class FileInStream : public InStream {
 public:
     FileInStream() = default;
-    explicit FileInStream(const String& path) { Open(path); }
-    ~FileInStream() override { Close(); }
+    explicit FileInStream(const String& path) { FileInStream::Open(path); }
+    ~FileInStream() override { FileInStream::Close(); }
     FileInStream(const FileInStream&) = delete;
     FileInStream& operator=(const FileInStream&) = delete;
 
@@ -54,8 +54,8 @@ private:
 class FileOutStream : public OutStream {
 public:
     FileOutStream() = default;
-    explicit FileOutStream(const String& path) { Open(path); }
-    ~FileOutStream() override { Close(); }
+    explicit FileOutStream(const String& path) { FileOutStream::Open(path); }
+    ~FileOutStream() override { FileOutStream::Close(); }
     FileOutStream(const FileOutStream&) = delete;
     FileOutStream& operator=(const FileOutStream&) = delete;
 

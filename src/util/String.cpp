@@ -269,8 +269,10 @@ bool String::operator==(const char* text) const {
 bool String::operator<(const String& other) const {
     const int common = length < other.length ? length : other.length;
     for (int i = 0; i < common; ++i) {
-        const int a = static_cast<signed char>(data[i]);
-        const int b = static_cast<signed char>(other.data[i]);
+        // Signed on purpose: the order of names in the registry depends on it.
+        const int a = static_cast<signed char>(data[i]);  // NOLINT(bugprone-signed-char-misuse)
+        const int b =
+            static_cast<signed char>(other.data[i]);  // NOLINT(bugprone-signed-char-misuse)
         if (a != b) {
             return a < b;
         }

@@ -112,7 +112,7 @@ int FramesPresented() {
 
 bool SaveFramePng(const std::string& nativePath) {
     const std::vector<uint16_t>& frame = TheDisplay().presented;
-    std::vector<unsigned char> rgb(kPixels * 3);
+    std::vector<unsigned char> rgb(static_cast<size_t>(kPixels) * 3);
     for (int i = 0; i < kPixels; ++i) {
         const unsigned pixel = frame[i];
         const unsigned r = (pixel >> 11) & 0x1F;

@@ -73,7 +73,8 @@ LocalTime GetLocalTime() {
     const LocalTime& base = state.localTime;
     const int64_t elapsed = static_cast<uint32_t>(state.ticks - state.localTimeSetAt) / 1000;
     const int64_t seconds = DaysFromCivil(base.year, base.month, base.day) * 86400 +
-                            base.hour * 3600 + base.minute * 60 + base.second + elapsed;
+                            int64_t{base.hour} * 3600 + int64_t{base.minute} * 60 + base.second +
+                            elapsed;
     int64_t days = seconds / 86400;
     int64_t secondOfDay = seconds % 86400;
     if (secondOfDay < 0) {

@@ -59,7 +59,7 @@ File Adopt(std::FILE* handle, FileMode mode) {
     }
     FileImpl* file = new (std::nothrow) FileImpl;
     if (file == nullptr) {
-        std::fclose(handle);
+        (void)std::fclose(handle);  // nothing was written through it yet
         return nullptr;
     }
     file->handle = handle;
@@ -86,6 +86,7 @@ File OpenReplacement(const std::string& target) {
     int fd = -1;
     std::string temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once per save
         temp = folder + "." + base + "." + std::to_string(::getpid()) + "." +
                std::to_string(tempCounter.fetch_add(1)) + ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

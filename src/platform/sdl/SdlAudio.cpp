@@ -86,6 +86,9 @@ public:
         if (device != 0) {
             // 8-bit samples are widened before they go in (see Feed), so
             // every converter takes 16-bit input.
+            // Files hold little-endian samples; on a little-endian host the
+            // two formats are the same.
+            // NOLINTNEXTLINE(bugprone-branch-clone)
             const SDL_AudioFormat source = format.bitsPerSample == 8 ? AUDIO_S16SYS : AUDIO_S16LSB;
             out->stream = SDL_NewAudioStream(source, static_cast<Uint8>(format.channels),
                                              static_cast<int>(format.samplesPerSec), AUDIO_S16SYS,

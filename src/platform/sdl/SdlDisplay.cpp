@@ -20,7 +20,7 @@ constexpr int kPitch = kFrameWidth * 2;
 struct Display {
     Window window = nullptr;
     bool drawing = false;
-    std::vector<uint16_t> pixels = std::vector<uint16_t>(kFrameWidth * kFrameHeight, 0);
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t{kFrameWidth} * kFrameHeight, 0);
     Presenter presenter;
     FramePacer pacer;
     uint64_t framesPresented = 0;
