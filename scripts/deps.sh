@@ -1,7 +1,7 @@
 # Installs the Debian packages Zarnoth needs when any is missing.
 # Sourced by scripts/play and scripts/test.
-zarnoth_packages="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libsdl2-dev \
-libgtest-dev libgmock-dev libbenchmark-dev libstb-dev fonts-dejavu-core libx11-dev xvfb xdotool x11-utils imagemagick"
+zarnoth_packages="cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy \
+pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev fonts-dejavu-core libx11-dev xvfb xdotool x11-utils imagemagick"
 
 zarnoth_install_deps() {
     local missing=""
