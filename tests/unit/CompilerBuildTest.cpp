@@ -9,10 +9,10 @@
 #include <map>
 
 #include "Build.h"
-#include "FontBaker.h"
-#include "PixelArt.h"
-#include "Sheets.h"
 #include "Shots.h"
+#include "art/FontBaker.h"
+#include "art/PixelArt.h"
+#include "art/Sheets.h"
 #include "font/BitmapFont.h"
 #include "gfx/Surface.h"
 #include "support/Scratch.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "SynthBuild.h"
 #include "sound/WaveFile.h"
 #include "support/Scratch.h"
+#include "synth/SynthBuild.h"
 #include "util/Stream.h"
 
 namespace fs = std::filesystem;

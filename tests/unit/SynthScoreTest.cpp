@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "Score.h"
+#include "synth/Score.h"
 
 namespace {
 
