@@ -16,7 +16,7 @@
 #include "sprite/CollectionWriter.h"
 #include "stage/StageText.h"
 #include "synth/SynthBuild.h"
-#include "text/TokenCursor.h"
+#include "text/SourceFile.h"
 #include "util/Stream.h"
 
 namespace fs = std::filesystem;

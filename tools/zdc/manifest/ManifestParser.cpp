@@ -6,8 +6,9 @@
 #include <cstdlib>
 
 #include "manifest/Manifest.h"
-#include "text/Lexer.h"
+#include "text/SourceFile.h"
 #include "text/TokenCursor.h"
+#include "text/Variables.h"
 
 namespace {
 
@@ -665,10 +666,7 @@ bool ParseManifestText(const std::string& text, const std::string& fileName,
 
 bool ParseManifestFile(const std::string& nativePath, const ManifestVars& vars, Manifest* out,
                        std::string* error) {
-    std::string text;
-    if (!ReadTextFile(nativePath, &text)) {
-        *error = "cannot read " + nativePath;
-        return false;
-    }
-    return ParseManifestText(text, BaseName(nativePath), DirOf(nativePath), vars, out, error);
+    SourceFile file;
+    return ReadSourceFile(nativePath, &file, error) &&
+           ParseManifestText(file.text, file.name, file.dir, vars, out, error);
 }

@@ -8,7 +8,7 @@
 #include "stage/StageFields.h"
 #include "stage/StageText.h"
 #include "text/Lexer.h"
-#include "text/TokenCursor.h"
+#include "text/SourceFile.h"
 #include "util/Stream.h"
 
 namespace {

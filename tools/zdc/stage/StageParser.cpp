@@ -8,8 +8,9 @@
 
 #include "stage/StageFields.h"
 #include "stage/StageText.h"
-#include "text/Lexer.h"
+#include "text/SourceFile.h"
 #include "text/TokenCursor.h"
+#include "text/Variables.h"
 
 namespace {
 
@@ -799,10 +800,7 @@ bool ParseStageText(const std::string& text, const std::string& fileName,
 }
 
 bool ParseStageFile(const std::string& nativePath, StageFileDesc* out, std::string* error) {
-    std::string text;
-    if (!ReadTextFile(nativePath, &text)) {
-        *error = "cannot read " + nativePath;
-        return false;
-    }
-    return ParseStageText(text, BaseName(nativePath), DirOf(nativePath), out, error);
+    SourceFile file;
+    return ReadSourceFile(nativePath, &file, error) &&
+           ParseStageText(file.text, file.name, file.dir, out, error);
 }

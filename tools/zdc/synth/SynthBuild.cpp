@@ -7,7 +7,7 @@
 
 #include "sound/WaveWriter.h"
 #include "synth/Score.h"
-#include "text/TokenCursor.h"
+#include "text/SourceFile.h"
 
 namespace fs = std::filesystem;
 

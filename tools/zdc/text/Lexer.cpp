@@ -1,5 +1,4 @@
-// Tokenizer, string escapes, float texts and brace arithmetic of the
-// manifest language.
+// The tokenizer of the text languages, string escapes and float texts.
 #include "text/Lexer.h"
 
 #include <algorithm>
@@ -13,12 +12,6 @@
 
 namespace {
 
-bool IsIdentStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
-}
-bool IsIdentChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
 int HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -29,10 +22,11 @@ int HexValue(char c) {
     return -1;
 }
 
-}  // namespace
+bool IsBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
-bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* error) {
-    tokens->clear();
+bool ManifestTokens(const std::string& text, std::vector<Token>* tokens, std::string* error) {
     size_t i = 0;
     int line = 1;
     auto fail = [&](const std::string& message) {
@@ -46,7 +40,7 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
             ++i;
             continue;
         }
-        if (std::isspace(static_cast<unsigned char>(c))) {
+        if (IsBlank(c)) {
             ++i;
             continue;
         }
@@ -95,7 +89,7 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
             t.type = c == '@' ? Token::Type::PicRef : Token::Type::Var;
             ++i;
             size_t start = i;
-            while (i < text.size() && IsIdentChar(text[i]))
+            while (i < text.size() && IsNameChar(text[i]))
                 ++i;
             if (i == start)
                 return fail(std::string("name expected after '") + c + "'");
@@ -127,7 +121,7 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
                 char n = text[i];
                 if (n == 'x' || n == 'X')
                     hex = true;
-                if (IsIdentChar(n) || n == '.') {
+                if (IsNameChar(n) || n == '.') {
                     ++i;
                 } else if ((n == '-' || n == '+') && !hex &&
                            (text[i - 1] == 'e' || text[i - 1] == 'E')) {
@@ -137,10 +131,10 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
                 }
             }
             t.text = text.substr(start, i - start);
-        } else if (IsIdentStart(c)) {
+        } else if (IsNameStart(c)) {
             t.type = Token::Type::Word;
             size_t start = i;
-            while (i < text.size() && IsIdentChar(text[i]))
+            while (i < text.size() && IsNameChar(text[i]))
                 ++i;
             t.text = text.substr(start, i - start);
         } else {
@@ -155,64 +149,62 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
     return true;
 }
 
-std::string VarText(const std::vector<Token>& tokens) {
-    std::string out;
-    for (const Token& t : tokens) {
-        if (!out.empty())
-            out += ' ';
-        switch (t.type) {
-            case Token::Type::Var:
-                out += "$" + t.text;
-                break;
-            case Token::Type::PicRef:
-                out += "@" + t.text;
-                break;
-            case Token::Type::Expr:
-                out += "(" + t.text + ")";
-                break;
-            default:
-                out += t.text;
-                break;
+// Words between blanks, a line at a time, for the line-based languages.
+void WordTokens(const std::string& text, Syntax syntax, std::vector<Token>* tokens) {
+    int line = 1;
+    bool lineStart = true;  // no word yet on this line
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = true;
+            ++i;
+            continue;
         }
+        if (IsBlank(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '#' && (syntax == Syntax::Score || lineStart)) {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+            continue;
+        }
+        Token t;
+        t.type = Token::Type::Word;
+        t.line = line;
+        const size_t start = i;
+        while (i < text.size() && !IsBlank(text[i]))
+            ++i;
+        t.text = text.substr(start, i - start);
+        tokens->push_back(std::move(t));
+        lineStart = false;
     }
-    return out;
+    Token end;
+    end.type = Token::Type::EndOfFile;
+    end.line = line;
+    tokens->push_back(end);
 }
 
-std::string InterpolateString(const std::string& text, const VarTable& vars) {
-    return InterpolateString(text, vars, 0);
+}  // namespace
+
+bool IsNameStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
 }
 
-std::string InterpolateString(const std::string& text, const VarTable& vars, int depth) {
-    if (depth > 16)
-        return text;
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] == '$' && i + 2 < text.size() && text[i + 1] == '{') {
-            // ${NAME}: for a name followed directly by letters.
-            size_t close = text.find('}', i + 2);
-            if (close != std::string::npos) {
-                auto it = vars.find(text.substr(i + 2, close - i - 2));
-                if (it != vars.end()) {
-                    out += InterpolateString(VarText(it->second), vars, depth + 1);
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        if (text[i] == '$' && i + 1 < text.size() && IsIdentStart(text[i + 1])) {
-            size_t j = i + 1;
-            while (j < text.size() && IsIdentChar(text[j]))
-                ++j;
-            auto it = vars.find(text.substr(i + 1, j - i - 1));
-            if (it != vars.end()) {
-                out += InterpolateString(VarText(it->second), vars, depth + 1);
-                i = j;
-                continue;
-            }
-        }
-        out += text[i++];
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* error,
+              Syntax syntax) {
+    tokens->clear();
+    if (syntax == Syntax::Manifest) {
+        return ManifestTokens(text, tokens, error);
     }
-    return out;
+    WordTokens(text, syntax, tokens);
+    return true;
 }
 
 std::string EscapeString(const std::string& bytes) {
@@ -227,146 +219,6 @@ std::string EscapeString(const std::string& bytes) {
         }
     }
     return out;
-}
-
-namespace {
-
-// Recursive descent over the expression text.
-struct ExprParser {
-    const std::string& s;
-    const VarTable& vars;
-    std::string* error;
-    int depth;
-    size_t pos = 0;
-
-    void Skip() {
-        while (pos < s.size() && std::isspace(static_cast<unsigned char>(s[pos])))
-            ++pos;
-    }
-    bool Fail(const std::string& message) {
-        if (error->empty())
-            *error = message + " in {" + s + "}";
-        return false;
-    }
-    bool Factor(double* v) {
-        Skip();
-        if (pos >= s.size())
-            return Fail("value expected");
-        char c = s[pos];
-        if (c == '-') {
-            ++pos;
-            if (!Factor(v))
-                return false;
-            *v = -*v;
-            return true;
-        }
-        if (c == '(') {
-            ++pos;
-            if (!Sum(v))
-                return false;
-            Skip();
-            if (pos >= s.size() || s[pos] != ')')
-                return Fail("')' expected");
-            ++pos;
-            return true;
-        }
-        if (c == '$') {
-            size_t start = ++pos;
-            while (pos < s.size() && IsIdentChar(s[pos]))
-                ++pos;
-            std::string name = s.substr(start, pos - start);
-            auto it = vars.find(name);
-            if (it == vars.end())
-                return Fail("undefined variable $" + name);
-            if (depth > 32)
-                return Fail("variables nest too deeply");
-            return EvaluateExpression(VarText(it->second), vars, v, error, depth + 1);
-        }
-        if (s.compare(pos, 4, "min(") == 0 || s.compare(pos, 4, "max(") == 0) {
-            bool isMin = s[pos + 1] == 'i';
-            pos += 4;
-            double a = 0, b = 0;
-            if (!Sum(&a))
-                return false;
-            Skip();
-            if (pos >= s.size() || s[pos] != ',')
-                return Fail("',' expected");
-            ++pos;
-            if (!Sum(&b))
-                return false;
-            Skip();
-            if (pos >= s.size() || s[pos] != ')')
-                return Fail("')' expected");
-            ++pos;
-            *v = isMin ? std::min(a, b) : std::max(a, b);
-            return true;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
-            size_t start = pos;
-            while (pos < s.size() &&
-                   (std::isalnum(static_cast<unsigned char>(s[pos])) || s[pos] == '.'))
-                ++pos;
-            std::string num = s.substr(start, pos - start);
-            char* end = nullptr;
-            double d = num.size() > 2 && (num[1] == 'x' || num[1] == 'X')
-                           ? double(std::strtoll(num.c_str(), &end, 16))
-                           : std::strtod(num.c_str(), &end);
-            if (end != num.c_str() + num.size())
-                return Fail("bad number '" + num + "'");
-            *v = d;
-            return true;
-        }
-        return Fail(std::string("unexpected '") + c + "'");
-    }
-    bool Product(double* v) {
-        if (!Factor(v))
-            return false;
-        while (true) {
-            Skip();
-            if (pos < s.size() && (s[pos] == '*' || s[pos] == '/')) {
-                char op = s[pos++];
-                double r = 0;
-                if (!Factor(&r))
-                    return false;
-                if (op == '/' && r == 0)
-                    return Fail("division by zero");
-                *v = op == '*' ? *v * r : *v / r;
-            } else {
-                return true;
-            }
-        }
-    }
-    bool Sum(double* v) {
-        if (!Product(v))
-            return false;
-        while (true) {
-            Skip();
-            if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
-                char op = s[pos++];
-                double r = 0;
-                if (!Product(&r))
-                    return false;
-                *v = op == '+' ? *v + r : *v - r;
-            } else {
-                return true;
-            }
-        }
-    }
-};
-
-}  // namespace
-
-bool EvaluateExpression(const std::string& text, const VarTable& vars, double* value,
-                        std::string* error, int depth) {
-    std::string local;
-    ExprParser p{text, vars, &local, depth};
-    bool ok = p.Sum(value);
-    p.Skip();
-    if (ok && p.pos != text.size())
-        ok = p.Fail("unexpected text");
-    if (!ok)
-        *error = local;
-    return ok;
 }
 
 std::string FloatText(float f) {

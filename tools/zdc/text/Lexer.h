@@ -1,8 +1,8 @@
-// Tokens of the manifest language and the small arithmetic it allows in
-// braces ({100 + 24 * $K}). Internal to the manifest parser.
+// The one lexer of the compilers' text languages: the tokens they are read
+// as, the rules each language splits its text by, and the written forms of
+// strings and floats that read back to the same bytes.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,24 +15,30 @@ struct Token {
     bool expanded = false;  // came from a variable or a repeat
 };
 
-// Splits text into tokens. False with *error on a malformed token.
-bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* error);
+// How a language splits its text.
+enum class Syntax {
+    // The manifest and the stage text: names, numbers, "strings", $vars,
+    // @pictures, {arithmetic} and punctuation; '#' comments to the end of
+    // the line.
+    Manifest,
+    // Score and patch text: every run of non-blanks is a Word; a '#' that
+    // begins a word comments to the end of the line (inside a word it is a
+    // sharp, f#4).
+    Score,
+    // Pixel art: every run of non-blanks is a Word; a line whose first
+    // word begins with '#' is a comment (a palette colour may be #RRGGBB).
+    PixelArt,
+};
 
-// The variables in force: name -> tokens of its definition.
-using VarTable = std::map<std::string, std::vector<Token>>;
+// Splits text into tokens, ending with one EndOfFile on the last line.
+// False with *error "LINE: message" on a malformed token; the word
+// languages have none.
+bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* error,
+              Syntax syntax = Syntax::Manifest);
 
-// Evaluates an arithmetic expression (numbers, $vars, + - * /, parentheses,
-// min(a, b) and max(a, b)).
-bool EvaluateExpression(const std::string& text, const VarTable& vars, double* value,
-                        std::string* error, int depth = 0);
-
-// Replaces each $NAME inside a string by the text of its definition, when
-// NAME is defined; anything else is kept as written.
-std::string InterpolateString(const std::string& text, const VarTable& vars);
-std::string InterpolateString(const std::string& text, const VarTable& vars, int depth);
-
-// The text of a variable's definition (tokens joined by spaces).
-std::string VarText(const std::vector<Token>& tokens);
+// The characters of a name ($NAME, @NAME, a word of the manifest).
+bool IsNameStart(char c);
+bool IsNameChar(char c);
 
 // Strings in manifests escape bytes outside printable ASCII, '"', '%' and
 // '$' as %XX.

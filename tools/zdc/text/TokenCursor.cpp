@@ -1,43 +1,14 @@
-// Source files of the text compilers and the token cursor they parse from.
+// The token cursor of the text compilers.
 #include "text/TokenCursor.h"
 
-#include <cctype>
-#include <fstream>
-#include <sstream>
-
-bool ReadTextFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
-}
-
-std::string DirOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string LowerName(std::string name) {
-    for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return name;
-}
-
-bool TokenCursor::Start(const std::string& text, const std::string& fileName) {
+bool TokenCursor::Start(const std::string& text, const std::string& fileName, Syntax syntax) {
     file = fileName;
+    pos = 0;
+    pending.clear();
     std::string lexError;
-    if (!Tokenize(text, &tokens, &lexError)) {
+    if (!Tokenize(text, &tokens, &lexError, syntax)) {
         *error = file + ":" + lexError;
+        tokens.assign(1, Token{});  // the end of the file, so the cursor stays valid
         return false;
     }
     return true;
@@ -79,9 +50,9 @@ bool TokenCursor::Fail(const std::string& message) {
     return false;
 }
 
-bool TokenCursor::FailAt(const Token& t, const std::string& message) {
+bool TokenCursor::FailAtLine(int line, const std::string& message) {
     if (error->empty()) {
-        *error = Where(t.line) + ": " + message;
+        *error = Where(line) + ": " + message;
     }
     return false;
 }
@@ -99,5 +70,17 @@ bool TokenCursor::ExpectWord(const char* w) {
         return Fail(std::string("'") + w + "' expected");
     }
     Take();
+    return true;
+}
+
+bool LineCursor::NextLine(SourceLine* out) {
+    out->words.clear();
+    if (RawPeek().type == Token::Type::EndOfFile) {
+        return false;
+    }
+    out->line = RawPeek().line;
+    while (RawPeek().type != Token::Type::EndOfFile && RawPeek().line == out->line) {
+        out->words.push_back(Take().text);
+    }
     return true;
 }

@@ -1,22 +1,14 @@
-// What the text compilers share: reading a source file, naming its folder
-// and comparing file names, and the cursor they parse tokens from (raw
-// tokens of one file, tokens queued for replay by variables and repeats,
-// and errors that name the file and the line). Internal to the compilers.
+// The cursor every text compiler reads its source through: the tokens of
+// one file, tokens queued for replay by variables and repeats, and errors
+// that name the file and the line; and its form for the line-based
+// languages, which reads a line of words at a time. Internal to the
+// compilers.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "text/Lexer.h"
-
-// The whole file at a native path; false when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string* text);
-// The folder of a native path ("." for a bare name) and its last component.
-std::string DirOf(const std::string& path);
-std::string BaseName(const std::string& path);
-// A file name in lower case (ASCII), for comparing names the way the game's
-// file system does: without case.
-std::string LowerName(std::string name);
 
 class TokenCursor {
 public:
@@ -27,9 +19,10 @@ protected:
     // one is kept.
     explicit TokenCursor(std::string* errorOut) : error(errorOut) {}
 
-    // Tokenizes the text of fileName. False, with the error set, on a
-    // malformed token.
-    bool Start(const std::string& text, const std::string& fileName);
+    // Tokenizes the text of fileName by the language's rules. False, with
+    // the error set, on a malformed token.
+    bool Start(const std::string& text, const std::string& fileName,
+               Syntax syntax = Syntax::Manifest);
 
     // The next token without expanding variables.
     const Token& RawPeek() const { return pending.empty() ? tokens[pos] : pending.back(); }
@@ -40,8 +33,9 @@ protected:
     // Queues tokens to be read next, in their order, marked as expanded.
     void Replay(const std::vector<Token>& body);
     // Expands the variables at the head of the stream. Each compiler
-    // decides what an unknown variable means; false after a failure.
-    virtual bool Expand() = 0;
+    // decides what an unknown variable means; false after a failure. A
+    // language without variables has nothing to expand.
+    virtual bool Expand() { return true; }
     const Token& Peek() {
         Expand();
         return RawPeek();
@@ -53,9 +47,11 @@ protected:
 
     // "file:line".
     std::string Where(int line) const { return file + ":" + std::to_string(line); }
-    // Keep the first error, at the next token or at t; always false.
+    // Keep the first error, at the next token, at t or at a line; always
+    // false.
     bool Fail(const std::string& message);
-    bool FailAt(const Token& t, const std::string& message);
+    bool FailAt(const Token& t, const std::string& message) { return FailAtLine(t.line, message); }
+    bool FailAtLine(int line, const std::string& message);
 
     static bool IsRawWord(const Token& t, const char* w) {
         return t.type == Token::Type::Word && t.text == w;
@@ -74,4 +70,25 @@ protected:
     std::vector<Token> tokens;
     size_t pos = 0;
     std::vector<Token> pending;  // replayed and expanded tokens, next one last
+};
+
+// The words of one line and where it is.
+struct SourceLine {
+    std::vector<std::string> words;
+    int line = 0;
+};
+
+// A cursor over a line-based language (scores, patches, pixel art), which
+// has no variables: its text a line of words at a time.
+class LineCursor : public TokenCursor {
+public:
+    // Errors go to *errorOut, as for every cursor.
+    explicit LineCursor(std::string* errorOut) : TokenCursor(errorOut) {}
+
+    using TokenCursor::FailAtLine;
+    using TokenCursor::Start;
+    using TokenCursor::Where;
+
+    // The next line that has words; false at the end of the file.
+    bool NextLine(SourceLine* out);
 };
