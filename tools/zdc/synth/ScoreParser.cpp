@@ -1,17 +1,17 @@
 // Parsing of score and patch text: blocks (patch, pattern, track) and
-// directives line by line; track bodies are expanded (patterns, repeats)
-// and laid out on the tick grid once the whole file is read, so the order
-// of blocks and directives within a file does not matter.
+// directives line by line, read through the compilers' line cursor; track
+// bodies are expanded (patterns, repeats) and laid out on the tick grid
+// once the whole file is read, so the order of blocks and directives within
+// a file does not matter.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "synth/Score.h"
+#include "text/SourceFile.h"
+#include "text/TokenCursor.h"
 
 namespace {
 
@@ -71,33 +71,15 @@ bool ToInteger(const std::string& text, int64_t* value) {
     return true;
 }
 
-std::vector<Line> SplitLines(const std::string& text, const std::string& fileName) {
-    std::vector<Line> lines;
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        // A comment starts with a # that begins a word; inside a word it
-        // is a sharp (f#4).
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(raw[i - 1])))) {
-                raw.erase(i);
-                break;
-            }
-        }
-        Line line;
-        line.where = fileName + ":" + std::to_string(number);
-        std::istringstream words(raw);
-        std::string w;
-        while (words >> w) {
-            line.words.push_back(w);
-        }
-        if (!line.words.empty()) {
-            lines.push_back(std::move(line));
-        }
+// The next line of the file that has words.
+bool NextLine(LineCursor* source, Line* line) {
+    SourceLine next;
+    if (!source->NextLine(&next)) {
+        return false;
     }
-    return lines;
+    line->words = std::move(next.words);
+    line->where = source->Where(next.line);
+    return true;
 }
 
 // Splits brackets and parentheses off the words of a body: "[c4" is "[" and
@@ -145,9 +127,12 @@ private:
 
 bool Parser::ParseText(const std::string& text, const std::string& fileName,
                        const std::string& baseDir, bool patchesOnly, int depth) {
-    const std::vector<Line> lines = SplitLines(text, fileName);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
+    LineCursor source(err);
+    if (!source.Start(text, fileName, Syntax::Score)) {
+        return false;
+    }
+    Line line;
+    while (NextLine(&source, &line)) {
         const std::string& head = line.words[0];
         const bool block = head == "patch" || head == "pattern" || head == "track";
         if (patchesOnly && head != "patch" && head != "use") {
@@ -167,15 +152,20 @@ bool Parser::ParseText(const std::string& text, const std::string& fileName,
         }
         const std::string& name = line.words[1];
         // The block's lines up to its end.
-        size_t last = i + 1;
-        while (last < lines.size() && lines[last].words[0] != "end") {
-            ++last;
+        std::vector<Line> lines;
+        Line end;
+        bool ended = false;
+        while (!ended && NextLine(&source, &end)) {
+            ended = end.words[0] == "end";
+            if (!ended) {
+                lines.push_back(std::move(end));
+            }
         }
-        if (last == lines.size()) {
+        if (!ended) {
             return Fail(err, line.where, head + " " + name + " has no end");
         }
-        if (lines[last].words.size() != 1) {
-            return Fail(err, lines[last].where, "end takes nothing after it");
+        if (end.words.size() != 1) {
+            return Fail(err, end.where, "end takes nothing after it");
         }
         if (head == "patch") {
             if (line.words.size() != 2) {
@@ -189,8 +179,8 @@ bool Parser::ParseText(const std::string& text, const std::string& fileName,
             Patch patch;
             patch.name = name;
             patch.where = line.where;
-            for (size_t k = i + 1; k < last; ++k) {
-                if (!ParsePatchLine(&patch, lines[k])) {
+            for (const Line& inner : lines) {
+                if (!ParsePatchLine(&patch, inner)) {
                     return false;
                 }
             }
@@ -203,20 +193,19 @@ bool Parser::ParseText(const std::string& text, const std::string& fileName,
                 return Fail(err, line.where, "pattern " + name + " is declared twice");
             }
             std::vector<Word>& body = patterns[name];
-            for (size_t k = i + 1; k < last; ++k) {
-                AddBodyWords(lines[k], &body);
+            for (const Line& inner : lines) {
+                AddBodyWords(inner, &body);
             }
         } else {
             PendingTrack track;
             if (!ParseTrackHead(line, &track)) {
                 return false;
             }
-            for (size_t k = i + 1; k < last; ++k) {
-                AddBodyWords(lines[k], &track.body);
+            for (const Line& inner : lines) {
+                AddBodyWords(inner, &track.body);
             }
             tracks.push_back(std::move(track));
         }
-        i = last;
     }
     return true;
 }
@@ -382,14 +371,12 @@ bool Parser::Use(const std::string& name, const std::string& baseDir, const std:
     if (depth >= kMaxDepth) {
         return Fail(err, where, "uses nest too deep");
     }
-    const std::filesystem::path path = std::filesystem::path(baseDir) / name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Fail(err, where, "cannot read " + path.string());
+    const std::string path = baseDir + "/" + name;
+    std::string text;
+    if (!ReadTextFile(path, &text)) {
+        return Fail(err, where, "cannot read " + path);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseText(text.str(), name, baseDir, true, depth + 1);
+    return ParseText(text, name, baseDir, true, depth + 1);
 }
 
 bool Parser::ParseDirective(const Line& line, const std::string& baseDir, int depth) {
@@ -936,14 +923,7 @@ bool ParseScoreText(const std::string& text, const std::string& fileName,
 }
 
 bool ParseScoreFile(const std::string& nativePath, Score* out, std::string* error) {
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in) {
-        *error = "cannot read " + nativePath;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::filesystem::path path(nativePath);
-    return ParseScoreText(text.str(), path.filename().string(), path.parent_path().string(), out,
-                          error);
+    SourceFile file;
+    return ReadSourceFile(nativePath, &file, error) &&
+           ParseScoreText(file.text, file.name, file.dir, out, error);
 }
