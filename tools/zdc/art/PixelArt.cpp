@@ -1,20 +1,14 @@
-// Parser of the pixel-art source format.
+// Parser of the pixel-art source format, read a line at a time through
+// the compilers' line cursor.
 #include "art/PixelArt.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "text/SourceFile.h"
+#include "text/TokenCursor.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos)
-        return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
 
 bool ParseColour(const std::string& word, uint32_t* argb) {
     if (word == "none") {
@@ -41,102 +35,96 @@ bool ParseColour(const std::string& word, uint32_t* argb) {
 
 bool ParsePixText(const std::string& text, const std::string& fileName,
                   std::vector<NamedImage>* out, std::string* error) {
-    std::istringstream in(text);
-    std::string raw;
-    int lineNo = 0;
+    error->clear();
+    LineCursor source(error);
+    if (!source.Start(text, fileName, Syntax::PixelArt)) {
+        return false;
+    }
     std::map<char, uint32_t> palette;
     enum { Outside, Palette, Grid } mode = Outside;
     std::string name;
-    std::vector<std::string> rows;
-    std::vector<int> rowLines;
-    auto fail = [&](const std::string& m) {
-        *error = fileName + ":" + std::to_string(lineNo) + ": " + m;
-        return false;
-    };
+    // The rows of the grid being read, checked once its end is found.
+    std::vector<SourceLine> rows;
+    int lastLine = 0;  // of the grid: its last row, or the grid line
     auto finish = [&]() {
         if (rows.empty())
-            return fail("picture " + name + " has no rows");
-        Image img(int(rows[0].size()), int(rows.size()), 0);
+            return source.FailAtLine(lastLine, "picture " + name + " has no rows");
+        const size_t width = rows[0].words[0].size();
+        Image img(int(width), int(rows.size()), 0);
         for (size_t y = 0; y < rows.size(); ++y) {
-            if (rows[y].size() != rows[0].size()) {
-                lineNo = rowLines[y];
-                return fail("row " + std::to_string(y + 1) + " of " + name + " has " +
-                            std::to_string(rows[y].size()) + " columns, not " +
-                            std::to_string(rows[0].size()));
+            const SourceLine& row = rows[y];
+            const std::string what = "row " + std::to_string(y + 1) + " of " + name;
+            if (row.words.size() != 1)
+                return source.FailAtLine(row.line, what + " has a blank in it");
+            const std::string& codes = row.words[0];
+            if (codes.size() != width) {
+                return source.FailAtLine(row.line, what + " has " + std::to_string(codes.size()) +
+                                                       " columns, not " + std::to_string(width));
             }
-            for (size_t x = 0; x < rows[y].size(); ++x) {
-                auto it = palette.find(rows[y][x]);
+            for (size_t x = 0; x < width; ++x) {
+                auto it = palette.find(codes[x]);
                 if (it == palette.end()) {
-                    lineNo = rowLines[y];
-                    return fail(std::string("colour '") + rows[y][x] + "' of " + name +
-                                " is not in the palette");
+                    return source.FailAtLine(row.line, std::string("colour '") + codes[x] +
+                                                           "' of " + name +
+                                                           " is not in the palette");
                 }
                 img.At(int(x), int(y)) = it->second;
             }
         }
-        out->push_back({name, img});
+        out->push_back({name, std::move(img)});
         rows.clear();
-        rowLines.clear();
         return true;
     };
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        std::string line = Trim(raw);
+    SourceLine line;
+    while (source.NextLine(&line)) {
+        const std::string& first = line.words[0];
         if (mode == Grid) {
-            if (line == "end") {
+            // Rows are the lines that follow the grid line, up to its end.
+            if (line.line > lastLine + 1)
+                return source.FailAtLine(lastLine + 1, "empty or comment line inside the grid of " +
+                                                           name + " (end it with 'end')");
+            lastLine = line.line;
+            if (line.words.size() == 1 && first == "end") {
                 if (!finish())
                     return false;
                 mode = Outside;
                 continue;
             }
-            if (line.empty())
-                return fail("empty row inside a grid (end it with 'end')");
-            rows.push_back(line);
-            rowLines.push_back(lineNo);
+            rows.push_back(std::move(line));
             continue;
         }
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream words(line);
-        std::string first;
-        words >> first;
+        // Words after those a line needs are not read.
         if (first == "picture") {
-            if (!(words >> name))
-                return fail("picture needs a name");
+            if (line.words.size() < 2)
+                return source.FailAtLine(line.line, "picture needs a name");
+            name = line.words[1];
             mode = Outside;
         } else if (first == "palette") {
             palette.clear();
             mode = Palette;
         } else if (first == "grid") {
             if (name.empty())
-                return fail("grid before picture");
+                return source.FailAtLine(line.line, "grid before picture");
             mode = Grid;
+            lastLine = line.line;
         } else if (mode == Palette && first.size() == 1) {
-            std::string colour;
             uint32_t argb = 0;
-            if (!(words >> colour) || !ParseColour(colour, &argb)) {
-                return fail("palette entry: a character, then RRGGBB, AARRGGBB or none");
+            if (line.words.size() < 2 || !ParseColour(line.words[1], &argb)) {
+                return source.FailAtLine(
+                    line.line, "palette entry: a character, then RRGGBB, AARRGGBB or none");
             }
             palette[first[0]] = argb;
         } else {
-            return fail("unexpected '" + first + "'");
+            return source.FailAtLine(line.line, "unexpected '" + first + "'");
         }
     }
     if (mode == Grid)
-        return fail("grid of " + name + " has no 'end'");
+        return source.FailAtLine(lastLine, "grid of " + name + " has no 'end'");
     return true;
 }
 
 bool ParsePixFile(const std::string& nativePath, std::vector<NamedImage>* out, std::string* error) {
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in) {
-        *error = "cannot read " + nativePath;
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    size_t slash = nativePath.find_last_of('/');
-    return ParsePixText(s.str(),
-                        slash == std::string::npos ? nativePath : nativePath.substr(slash + 1), out,
-                        error);
+    SourceFile file;
+    return ReadSourceFile(nativePath, &file, error) &&
+           ParsePixText(file.text, file.name, out, error);
 }
