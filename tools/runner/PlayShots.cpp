@@ -21,22 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFrameMs = 16;
-constexpr float kFrameSeconds = kFrameMs / 1000.0f;
+constexpr float kFrameSeconds = kRunFrameMs / 1000.0f;
 
 // The weapon lines in upgrade order, shown when asked for.
 constexpr int32_t kWeaponShow[] = {0, 1, 16, 17, 5, 3, 4, 18, 6, 19, 21, 7};
-
-bool RunFrame(Program& program) {
-    platform::headless::AdvanceClock(kFrameMs);
-    int before = program.FramesRun();
-    for (int pass = 0; pass < 100000 && program.FramesRun() == before; ++pass) {
-        if (!program.Pass()) {
-            return false;
-        }
-    }
-    return program.FramesRun() != before;
-}
 
 std::string Seconds(float t) {
     char buf[32];
@@ -175,7 +163,7 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                 }
             }
             SteerPilot(w, o.immortal);
-            if (!RunFrame(program)) {
+            if (!RunGameFrame(program)) {
                 *error = "the game ended";
                 ok = false;
                 break;

@@ -36,9 +36,10 @@ bool KeyCode(const std::string& name, uint32_t* vk) {
     return false;
 }
 
-// Runs one frame: moves the clock and passes the loop until a frame ran.
-bool RunFrame(Program& program) {
-    platform::headless::AdvanceClock(16);
+}  // namespace
+
+bool RunGameFrame(Program& program) {
+    platform::headless::AdvanceClock(kRunFrameMs);
     int before = program.FramesRun();
     for (int pass = 0; pass < 100000 && program.FramesRun() == before; ++pass) {
         if (!program.Pass())
@@ -46,8 +47,6 @@ bool RunFrame(Program& program) {
     }
     return program.FramesRun() != before;
 }
-
-}  // namespace
 
 bool MakeScratchGame(const std::string& tag, const std::string& dataDir, fs::path* folder,
                      std::string* error) {
@@ -112,9 +111,9 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
                     fail(cmd + " needs a number");
                     break;
                 }
-                int n = cmd == "frames" ? int(amount) : int(amount * 1000 / 16 + 0.5);
+                int n = cmd == "frames" ? int(amount) : int(amount * 1000 / kRunFrameMs + 0.5);
                 for (int i = 0; i < n; ++i) {
-                    if (!RunFrame(program)) {
+                    if (!RunGameFrame(program)) {
                         fail("the game ended");
                         break;
                     }

@@ -1,9 +1,12 @@
 // zdc shots: runs the real game on the headless machine with a built Data
-// folder and saves frames as PNG at the moments a small script names.
+// folder and saves frames as PNG at the moments a small script names; and
+// what the runners share: a scratch game folder and the step of one frame.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+class Program;
 
 // Script lines (one command each, '#' starts a comment):
 //   wait SECONDS        run frames of 16 ms for that long (virtual clock)
@@ -16,6 +19,12 @@
 // Key names: enter, up, down, left, right, a, b, c, app1..app4, 0..9.
 bool RunShots(const std::string& scriptPath, const std::string& dataDir, const std::string& outDir,
               std::string* error);
+
+// The length of one frame of the headless runs, in ms of the virtual clock.
+constexpr int kRunFrameMs = 16;
+// Runs one frame: moves the virtual clock on by kRunFrameMs and passes the
+// program's loop until a frame ran. False when the game ended.
+bool RunGameFrame(Program& program);
 
 // A scratch game folder for running the game from a built Data folder:
 // "/tmp/zdc-TAG-XXXXXX" with a copy of dataDir as Data and an empty Log,
