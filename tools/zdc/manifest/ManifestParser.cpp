@@ -33,21 +33,7 @@ private:
 
     // --- token stream -------------------------------------------------
     // An unknown variable is left in the stream as it stands.
-    bool Expand() override {
-        while (true) {
-            const Token& t = RawPeek();
-            if (t.type != Token::Type::Var)
-                return true;
-            auto it = vars->find(t.text);
-            if (it == vars->end())
-                return true;
-            if (++expansions > 100000)
-                return true;
-            std::vector<Token> body = it->second;
-            Take();
-            Replay(body);
-        }
-    }
+    bool Expand() override { return ExpandVariables(*vars, false, 100000, &expansions); }
     bool ExpectEnd() {
         if (Peek().type != Token::Type::EndOfFile)
             return Fail("unexpected '" + Peek().text + "'");

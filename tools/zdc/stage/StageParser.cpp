@@ -61,22 +61,7 @@ private:
 
     // An undefined variable is an error in stage text.
     bool Expand() override {
-        while (true) {
-            const Token& t = RawPeek();
-            if (t.type != Token::Type::Var) {
-                return true;
-            }
-            auto it = shared->vars.find(t.text);
-            if (it == shared->vars.end()) {
-                return Fail("undefined variable $" + t.text);
-            }
-            if (++shared->expansions > kMaxExpansions) {
-                return Fail("variables expand too often");
-            }
-            std::vector<Token> body = it->second;
-            Take();
-            Replay(body);
-        }
+        return ExpandVariables(shared->vars, true, kMaxExpansions, &shared->expansions);
     }
     bool ExpectEnd() {
         if (!error->empty()) {

@@ -43,6 +43,22 @@ void TokenCursor::Replay(const std::vector<Token>& body) {
     }
 }
 
+bool TokenCursor::ExpandVariables(const VarTable& vars, bool strict, int limit, int* expansions) {
+    while (RawPeek().type == Token::Type::Var) {
+        auto it = vars.find(RawPeek().text);
+        if (it == vars.end()) {
+            return !strict || Fail("undefined variable $" + RawPeek().text);
+        }
+        if (++*expansions > limit) {
+            return !strict || Fail("variables expand too often");
+        }
+        std::vector<Token> body = it->second;
+        Take();
+        Replay(body);
+    }
+    return true;
+}
+
 bool TokenCursor::Fail(const std::string& message) {
     if (error->empty()) {
         *error = Where(RawPeek().line) + ": " + message;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/Lexer.h"
+#include "text/Variables.h"
 
 class TokenCursor {
 public:
@@ -36,6 +37,11 @@ protected:
     // decides what an unknown variable means; false after a failure. A
     // language without variables has nothing to expand.
     virtual bool Expand() { return true; }
+    // Replays the definitions of the variables at the head of the stream,
+    // counting each in *expansions. A variable without a definition, or one
+    // past `limit` expansions, stays in the stream as it stands, or with
+    // `strict` is an error.
+    bool ExpandVariables(const VarTable& vars, bool strict, int limit, int* expansions);
     const Token& Peek() {
         Expand();
         return RawPeek();
