@@ -1,9 +1,6 @@
 // Parser of the collection manifest: statements, blocks, variables and
 // repeats, building the collection description and the picture list.
 #include <bit>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 
 #include "manifest/Manifest.h"
 #include "text/SourceFile.h"
@@ -82,27 +79,9 @@ private:
         }
         if (t.type != Token::Type::Number)
             return FailAt(t, "number expected");
-        const std::string& s = t.text;
-        bool neg = !s.empty() && s[0] == '-';
-        size_t start = (neg || (!s.empty() && s[0] == '+')) ? 1 : 0;
-        if (s.size() > start + 2 && s[start] == '0' &&
-            (s[start + 1] == 'x' || s[start + 1] == 'X')) {
-            uint64_t u = 0;
-            auto r = std::from_chars(s.data() + start + 2, s.data() + s.size(), u, 16);
-            if (r.ec != std::errc() || r.ptr != s.data() + s.size())
-                return FailAt(t, "bad number " + s);
-            *v = neg ? -double(u) : double(u);
-            if (exact)
-                *exact = static_cast<float>(*v);
-            return true;
-        }
         float f = 0;
-        auto r = std::from_chars(s.data() + (s[0] == '+' ? 1 : 0), s.data() + s.size(), f);
-        if (r.ec != std::errc() || r.ptr != s.data() + s.size())
-            return FailAt(t, "bad number " + s);
-        double d = 0;
-        std::from_chars(s.data() + (s[0] == '+' ? 1 : 0), s.data() + s.size(), d);
-        *v = d;
+        if (!NumberValue(t.text, v, &f))
+            return FailAt(t, "bad number " + t.text);
         if (exact)
             *exact = f;
         return true;
@@ -117,13 +96,7 @@ private:
         double d = 0;
         if (!Number(&d, nullptr))
             return false;
-        if (d != std::floor(d) || d < -2147483648.0 || d > 4294967295.0) {
-            Token t;
-            t.line = line;
-            return FailAt(t, "whole number expected");
-        }
-        *value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(d)));
-        return true;
+        return WholeNumber32(d, value) || FailAtLine(line, "whole number expected");
     }
 
     // --- statements -------------------------------------------------------

@@ -3,7 +3,6 @@
 // building the plain stage description.
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <map>
 
 #include "stage/StageFields.h"
@@ -104,31 +103,7 @@ private:
         if (t.type != Token::Type::Number) {
             return FailAt(t, "number expected, found '" + t.text + "'");
         }
-        const std::string& s = t.text;
-        size_t start = (s[0] == '+') ? 1 : 0;
-        bool neg = s[0] == '-';
-        size_t digits = (neg || start) ? 1 : 0;
-        if (s.size() > digits + 2 && s[digits] == '0' &&
-            (s[digits + 1] == 'x' || s[digits + 1] == 'X')) {
-            uint64_t u = 0;
-            auto r = std::from_chars(s.data() + digits + 2, s.data() + s.size(), u, 16);
-            if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
-                return FailAt(t, "bad number " + s);
-            }
-            *value = neg ? -double(u) : double(u);
-            *exact = static_cast<float>(*value);
-            return true;
-        }
-        float f = 0.0f;
-        auto r = std::from_chars(s.data() + start, s.data() + s.size(), f);
-        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
-            return FailAt(t, "bad number " + s);
-        }
-        double d = 0.0;
-        std::from_chars(s.data() + start, s.data() + s.size(), d);
-        *value = d;
-        *exact = f;
-        return true;
+        return NumberValue(t.text, value, exact) || FailAt(t, "bad number " + t.text);
     }
     bool Float(float* f) {
         double d = 0.0;
@@ -141,13 +116,7 @@ private:
         if (!Number(&d, &f)) {
             return false;
         }
-        if (d != std::floor(d) || d < -2147483648.0 || d > 4294967295.0) {
-            Token t;
-            t.line = line;
-            return FailAt(t, "whole number expected");
-        }
-        *value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(d)));
-        return true;
+        return WholeNumber32(d, value) || FailAtLine(line, "whole number expected");
     }
     // An integer, or one of the given names.
     template <size_t N>

@@ -207,6 +207,44 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
     return true;
 }
 
+bool NumberValue(const std::string& s, double* value, float* exact) {
+    if (s.empty()) {
+        return false;
+    }
+    const bool neg = s[0] == '-';
+    const size_t start = s[0] == '+' ? 1 : 0;
+    const size_t digits = (neg || start) ? 1 : 0;
+    if (s.size() > digits + 2 && s[digits] == '0' &&
+        (s[digits + 1] == 'x' || s[digits + 1] == 'X')) {
+        uint64_t u = 0;
+        auto r = std::from_chars(s.data() + digits + 2, s.data() + s.size(), u, 16);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
+            return false;
+        }
+        *value = neg ? -double(u) : double(u);
+        *exact = static_cast<float>(*value);
+        return true;
+    }
+    float f = 0.0f;
+    auto r = std::from_chars(s.data() + start, s.data() + s.size(), f);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) {
+        return false;
+    }
+    double d = 0.0;
+    std::from_chars(s.data() + start, s.data() + s.size(), d);
+    *value = d;
+    *exact = f;
+    return true;
+}
+
+bool WholeNumber32(double value, int32_t* bits) {
+    if (value != std::floor(value) || value < -2147483648.0 || value > 4294967295.0) {
+        return false;
+    }
+    *bits = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(value)));
+    return true;
+}
+
 std::string EscapeString(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {

@@ -3,6 +3,7 @@
 // strings and floats that read back to the same bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, std::string* 
 // The characters of a name ($NAME, @NAME, a word of the manifest).
 bool IsNameStart(char c);
 bool IsNameChar(char c);
+
+// The value of a Number token: decimal, with the float the text reads as
+// for values stored as floats, or 0x hexadecimal (exact: the value as a
+// float). False when malformed.
+bool NumberValue(const std::string& text, double* value, float* exact);
+// A whole number that fits 32 bits, signed or unsigned, as its 32 bits.
+// False for a fraction or a number out of range.
+bool WholeNumber32(double value, int32_t* bits);
 
 // Strings in manifests escape bytes outside printable ASCII, '"', '%' and
 // '$' as %XX.
