@@ -1,4 +1,5 @@
-// The pilot, the frame loop and the account of a stage for zdc play.
+// zdc play: the pilot flying stage after stage, frame by frame, and the
+// account of each.
 #include "PlayShots.h"
 
 #include <cmath>
