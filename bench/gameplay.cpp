@@ -14,17 +14,20 @@
 // built game's, completed with stand-in sprites where it has no gameplay
 // sprites yet; the stage file is the benchmark's own.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "../tests/e2e/PlayStandIns.h"
-#include "app/GameContext.h"
 #include "app/Program.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
+#include "game/StageWriter.h"
+#include "kit/GameFolder.h"
+#include "kit/PlayStandIns.h"
+#include "kit/Scratch.h"
 #include "platform/headless/Headless.h"
 #include "util/System.h"
 
@@ -70,20 +73,12 @@ public:
     // the difference to a game with sound is the sound layer's share.
     bool Boot(int enemies, bool sound) {
         Shut();
-        folder =
-            (fs::temp_directory_path() / ("zarnoth_bench_gameplay_" + std::to_string(::getpid())))
-                .string() +
-            "/";
-        std::error_code error;
-        fs::remove_all(folder, error);
-        fs::create_directories(folder + "Log", error);
-        fs::copy(fs::path(ZARNOTH_GAME_DIR) / "Data", folder + "Data", fs::copy_options::recursive,
-                 error);
-        if (error) {
+        std::string error;
+        if (!folder.Make({.name = "bench_gameplay"}) ||
+            !kit::SetUpGameFolder(folder.Path(), {.copyData = fs::path(ZARNOTH_GAME_DIR) / "Data"},
+                                  &error)) {
             return false;
         }
-        platform::headless::Reset();
-        platform::headless::SetModuleFileName(folder + "zarnoth");
         const String data = GetAppDir() + "Data\\";
         bool added = false;
         if (!standin::AddSprites(data, &added) ||
@@ -91,15 +86,15 @@ public:
             return false;
         }
         program = std::make_unique<Program>();
-        if (!program->Start() || !RunUntilScreen("STD_TITLE", 2000)) {
+        if (!program->Start() || !RunUntilScreen(kScreenTitle, 2000)) {
             return false;
         }
         // Straight into a game, as the level selection would start it.
         GameContext& context = *program->Context();
         context.soundEnabled = sound ? 1 : 0;
         context.stage = 1;
-        context.current->SetNextState("STD_GAMEPLAY");
-        if (!RunUntilScreen("STD_GAMEPLAY", 10)) {
+        context.current->SetNextState(kScreenGameplay);
+        if (!RunUntilScreen(kScreenGameplay, 10)) {
             return false;
         }
         screen = static_cast<GameplayState*>(context.current);
@@ -117,9 +112,8 @@ public:
             program->Finish();
             program.reset();
             platform::headless::Reset();
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
         }
+        folder.Remove();
     }
 
     ~BusyGame() { Shut(); }
@@ -207,7 +201,7 @@ private:
         return false;
     }
 
-    std::string folder;
+    kit::ScratchFolder folder;
     std::unique_ptr<Program> program;
 };
 

@@ -2,17 +2,16 @@
 // a layer's tracks, drawing a three-layer animation, and laying out the
 // Help text (wrap then justify).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/GameTexts.h"
+#include "context/GameTexts.h"
 #include "font/BitmapFont.h"
-#include "gfx/BmpWriter.h"
 #include "gfx/Gf2D.h"
+#include "kit/FixtureSprites.h"
+#include "kit/Scratch.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/CollectionWriter.h"
 #include "sprite/SpriteAnimation.h"
@@ -89,24 +88,19 @@ void BM_LayerTracks(benchmark::State& state) {
 BENCHMARK(BM_LayerTracks);
 
 void BM_DrawAnimation(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path root =
-        fs::temp_directory_path() / ("zarnoth_bench_sprite_" + std::to_string(::getpid()));
-    fs::create_directories(root / "Data");
+    kit::ScratchFolder root({.name = "bench_sprite"});
+    std::error_code error;
+    std::filesystem::create_directories(root.Path() / "Data", error);
     std::vector<uint16_t> pixels(32 * 32);
     for (int i = 0; i < 32 * 32; ++i) {
         pixels[i] = (i % 7 == 0) ? 0xF81F : static_cast<uint16_t>(i * 37);
     }
-    BmpImage image;
-    image.pixels = pixels.data();
-    image.width = image.height = image.pitch = 32;
-    std::vector<uint8_t> bytes;
-    EncodeBmp(image, BmpLayout::Plain, &bytes);
-    if (std::FILE* f = std::fopen((root / "Data" / "s.bmp").c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+    if (!root.Made() || error ||
+        !WriteBitmap(String((root.Folder() + "Data/s.bmp").c_str()), 32, 32, pixels)) {
+        state.SkipWithError("cannot write the bitmap");
+        return;
     }
-    std::string folder = root.string() + "/";
+    std::string folder = root.Folder();
 
     BitmapCache cache;
     AnimationDesc desc;
@@ -125,7 +119,6 @@ void BM_DrawAnimation(benchmark::State& state) {
         t += 0.016f;
     }
     animation.Clear();
-    fs::remove_all(root);
 }
 BENCHMARK(BM_DrawAnimation);
 

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/FixtureSprites.h"
-#include "FuzzScratch.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/StageFormat.h"
 #include "game/World.h"
+#include "kit/FixtureSprites.h"
 #include "sprite/CollectionFormat.h"
 
 namespace worldfuzz {
@@ -63,8 +62,8 @@ inline GameContext* Context() {
     static GameContext* context = [] {
         auto* built = new GameContext();
         built->sprites.SetCache(&built->bitmaps);
-        if (!LoadOnWhiteBitmap(built->sprites, Collection(), fuzzscratch::MakeFolder("world"),
-                               "F.bmp")) {
+        if (!LoadOnWhiteBitmap(built->sprites, Collection(),
+                               {.name = "fuzz_world", .sweepEnded = true}, "F.bmp")) {
             // Without its sprites the world would fuzz nothing worth having.
             std::fprintf(stderr, "the world fuzz sprites did not load\n");
             std::abort();
@@ -72,6 +71,11 @@ inline GameContext* Context() {
         return built;
     }();
     return context;
+}
+
+// The sprites of that context.
+inline const SpriteCollection& Sprites() {
+    return Context()->sprites;
 }
 
 // One template per movement pattern (0..10) with a spread of weapons, two

@@ -2,8 +2,6 @@
 // refused cleanly, a loaded collection must survive every run-time query
 // and drawing, and a parsed description must write back to the bytes it
 // was read from.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "FuzzScratch.h"
 #include "gfx/BmpWriter.h"
 #include "gfx/Gf2D.h"
-#include "platform/headless/Headless.h"
+#include "kit/FixtureSprites.h"
+#include "kit/GameFolder.h"
+#include "kit/Scratch.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/CollectionWriter.h"
 #include "sprite/SpriteCollection.h"
@@ -26,45 +25,34 @@ namespace {
 String folder;
 Gf2D* display = nullptr;
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-}
-
 // Two small bitmaps the seeds name ("Data\a.bmp" plain, "Data\b.bmp"
-// packed), in a scratch program folder without a Log folder.
+// packed), in a scratch program folder without a Log folder that lives as
+// long as the process.
 void MakeFolder() {
-    const std::string root = fuzzscratch::MakeFolder("collection").string();
-    ::mkdir((root + "/Data").c_str(), 0700);
-    std::vector<uint16_t> pixels(64);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = i % 3 == 0 ? 0xF81F : static_cast<uint16_t>(i * 977);
+    static const kit::ScratchFolder scratch({.name = "fuzz_collection", .sweepEnded = true});
+    std::string error;
+    if (!scratch.Made() || !kit::SetUpGameFolder(scratch.Path(), {.log = false}, &error)) {
+        std::fprintf(stderr, "no scratch folder for the collection fuzzer: %s%s\n",
+                     scratch.Error().c_str(), error.c_str());
+        std::abort();
     }
-    BmpImage image;
-    image.pixels = pixels.data();
-    image.width = 8;
-    image.height = 8;
-    image.pitch = 8;
-    std::vector<uint8_t> bytes;
-    if (EncodeBmp(image, BmpLayout::Plain, &bytes)) {
-        WriteFile(root + "/Data/a.bmp", bytes);
-    }
-    image.width = 5;
-    image.height = 3;
-    if (EncodeBmp(image, BmpLayout::Packed, &bytes)) {
-        WriteFile(root + "/Data/b.bmp", bytes);
-    }
-    platform::headless::SetModuleFileName(root + "/zarnoth");
-    std::string game = root + "/";
-    for (char& c : game) {
-        if (c == '/') {
-            c = '\\';
+    // Colours by index into an 8-pixel-wide sheet; the packed bitmap is its
+    // top left 5 x 3.
+    auto colour = [](int i) {
+        return i % 3 == 0 ? uint16_t{0xF81F} : static_cast<uint16_t>(i * 977);
+    };
+    std::vector<uint16_t> plain(64);
+    std::vector<uint16_t> packed;
+    for (int i = 0; i < 64; ++i) {
+        plain[static_cast<size_t>(i)] = colour(i);
+        if (i % 8 < 5 && i / 8 < 3) {
+            packed.push_back(colour(i));
         }
     }
-    folder = String(game.c_str());
+    const std::string data = scratch.Folder() + "Data/";
+    WriteBitmap(String((data + "a.bmp").c_str()), 8, 8, plain);
+    WriteBitmap(String((data + "b.bmp").c_str()), 5, 3, packed, BmpLayout::Packed);
+    folder = String(kit::GameNotation(scratch.Folder()).c_str());
 }
 
 void Exercise(const SpriteCollection& sprites) {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "WorldFuzzData.h"
-#include "app/GameApp.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "platform/headless/Headless.h"
 #include "util/Stream.h"
@@ -29,7 +30,7 @@ GameplayState& Screen() {
         context->display.backBuffer.Create(240, 320);
         context->display.backBuffer.CreateGC();
         auto* built = new GameplayState();
-        RegisterScreen(*context, built, "STD_GAMEPLAY");
+        RegisterScreen(*context, built, kScreenGameplay);
         return built;
     }();
     return *screen;
@@ -60,7 +61,7 @@ bool Same(const Fields& a, const Fields& b) {
 }
 
 void NewGame(GameplayState& screen) {
-    screen.world.LoadStage(worldfuzz::Context(), Stages());
+    screen.world.LoadStage(worldfuzz::Sprites(), WorldSounds(), Stages());
     screen.barColour = 0.0f;
     screen.energyBar = kFullEnergyBar;
     screen.playTime = 0.0f;

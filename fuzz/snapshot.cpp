@@ -30,7 +30,7 @@ const StageFileDesc& Stages() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     World world;
-    world.LoadStage(worldfuzz::Context(), Stages());
+    world.LoadStage(worldfuzz::Sprites(), WorldSounds(), Stages());
     static const std::vector<uint8_t> fresh = Save(world);
 
     MemoryInStream in(data, size);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> first = Save(world);
 
     World again;
-    again.LoadStage(worldfuzz::Context(), Stages());
+    again.LoadStage(worldfuzz::Sprites(), WorldSounds(), Stages());
     MemoryInStream back(first.data(), first.size());
     if (!again.LoadSnapshot(back)) {
         std::abort();

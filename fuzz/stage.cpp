@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     World world;
-    world.LoadStage(worldfuzz::Context(), desc);
+    world.LoadStage(worldfuzz::Sprites(), WorldSounds(), desc);
     world.GetStage(0);
     world.GetStage(world.StageCount() + 1);
     const int stages = world.StageCount() < 3 ? world.StageCount() : 3;

@@ -3,9 +3,10 @@
 // streaming refills run on whatever the file claims.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "FuzzScratch.h"
+#include "kit/Scratch.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "sound/SoundPlayer.h"
 #include "util/String.h"
@@ -14,7 +15,12 @@ namespace {
 
 // The scratch file every input is written to, one folder per process.
 const std::string& InputPath() {
-    static const std::string path = (fuzzscratch::MakeFolder("wave") / "input.wav").string();
+    static const kit::ScratchFolder folder({.name = "fuzz_wave", .sweepEnded = true});
+    if (!folder.Made()) {
+        std::fprintf(stderr, "no scratch folder for the wave fuzzer: %s\n", folder.Error().c_str());
+        std::abort();
+    }
+    static const std::string path = folder.Folder() + "input.wav";
     return path;
 }
 

@@ -3,8 +3,9 @@
 
 #include <new>
 
-#include "app/GameContext.h"
-#include "app/GameTexts.h"
+#include "context/GameContext.h"
+#include "context/GameTexts.h"
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "screens/ChooseLevelScreen.h"
 #include "screens/EditNameScreen.h"
@@ -33,40 +34,22 @@ bool GameApp::Init() {
     return GapiApp::Init();
 }
 
-bool RegisterScreen(GameContext& context, State* screen, const char* name) {
-    if (screen != nullptr) {
-        screen->SetName(name);
-    }
-    return context.AddState(screen);
-}
-
-void SetScreenFrames(GameContext& game) {
-    game.maxNameLength = 18;
-    game.aboutRect = Rect(15, 62, 200, 256);
-    game.helpRect = Rect(15, 62, 210, 256);
-    game.highScoreRect = Rect(15, 62, 200, 256);
-    game.nameFieldRect = Rect(15, 61, 210, 80);
-    game.keyboardRect = Rect(9, 85, 230, 256);
-}
-
 bool GameApp::CreateStates() {
     GameContext& game = *Game();
-    // Every screen module adds its line here, in this order: "STD_LOAD",
-    // "STD_TITLE", "STD_MAINMENU", "STD_HELP", "STD_ABOUT", "STD_OPTION",
-    // "STD_CHOOSELEVEL", "STD_EDITNAME", "STD_HIGHSCORE", "STD_GAMEPLAY",
-    // each as RegisterScreen(game, new (std::nothrow) Screen(), "NAME").
-    RegisterScreen(game, new (std::nothrow) LoadScreen(), "STD_LOAD");
-    RegisterScreen(game, new (std::nothrow) TitleScreen(), "STD_TITLE");
-    RegisterScreen(game, new (std::nothrow) MainMenuScreen(), "STD_MAINMENU");
-    RegisterScreen(game, new (std::nothrow) TextScreen(kHelpStyle), "STD_HELP");
-    RegisterScreen(game, new (std::nothrow) TextScreen(kAboutStyle), "STD_ABOUT");
-    RegisterScreen(game, new (std::nothrow) OptionScreen(), "STD_OPTION");
-    RegisterScreen(game, new (std::nothrow) ChooseLevelScreen(), "STD_CHOOSELEVEL");
-    RegisterScreen(game, new (std::nothrow) EditNameScreen(), "STD_EDITNAME");
-    RegisterScreen(game, new (std::nothrow) HighScoreScreen(), "STD_HIGHSCORE");
-    RegisterScreen(game, new (std::nothrow) GameplayState(), "STD_GAMEPLAY");
+    // Every screen module adds its line here, in this order, each as
+    // RegisterScreen(game, new (std::nothrow) Screen(), kScreenName).
+    RegisterScreen(game, new (std::nothrow) LoadScreen(), kScreenLoad);
+    RegisterScreen(game, new (std::nothrow) TitleScreen(), kScreenTitle);
+    RegisterScreen(game, new (std::nothrow) MainMenuScreen(), kScreenMainMenu);
+    RegisterScreen(game, new (std::nothrow) TextScreen(kHelpStyle), kScreenHelp);
+    RegisterScreen(game, new (std::nothrow) TextScreen(kAboutStyle), kScreenAbout);
+    RegisterScreen(game, new (std::nothrow) OptionScreen(), kScreenOption);
+    RegisterScreen(game, new (std::nothrow) ChooseLevelScreen(), kScreenChooseLevel);
+    RegisterScreen(game, new (std::nothrow) EditNameScreen(), kScreenEditName);
+    RegisterScreen(game, new (std::nothrow) HighScoreScreen(), kScreenHighScore);
+    RegisterScreen(game, new (std::nothrow) GameplayState(), kScreenGameplay);
 
-    game.SetStartState("STD_LOAD");
+    game.SetStartState(kScreenLoad);
     game.spritePath = GetAppDir() + "Data\\Shooting.gan";
     SetScreenFrames(game);
     game.playerName = "";

@@ -1,9 +1,10 @@
-// GapiApp: input, display and frame forwarding of the application object.
+// GapiApp: input, display and frame forwarding of the application object,
+// and the key codes and stylus points of window messages.
 #include "app/GapiApp.h"
 
 #include <new>
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "util/Stream.h"
 #include "util/System.h"
 
@@ -113,4 +114,53 @@ bool GapiApp::StylusUpEvent(uintptr_t, Point point) {
     context->input.stylusUp = 1;
     context->input.stylusUpPos = point;
     return true;
+}
+
+int KeySlotFor(const platform::KeyList& keys, uint32_t vk) {
+    if (vk >= 0x30 && vk <= 0x3A) {
+        return static_cast<int>(vk - 0x25);
+    }
+    if (vk == keys.up) {
+        return KeyUp;
+    }
+    if (vk == keys.down) {
+        return KeyDown;
+    }
+    if (vk == keys.left) {
+        return KeyLeft;
+    }
+    if (vk == keys.right) {
+        return KeyRight;
+    }
+    if (vk == keys.start) {
+        return KeyStart;
+    }
+    if (vk >= platform::VkApp1 && vk <= platform::VkApp4) {
+        return static_cast<int>(vk - platform::VkApp1);
+    }
+    if (vk == keys.a) {
+        return KeyA;
+    }
+    if (vk == keys.b) {
+        return KeyB;
+    }
+    if (vk == keys.c) {
+        return KeyC;
+    }
+    if (vk == platform::VkF8) {
+        return KeyF8;
+    }
+    if (vk == platform::VkF9) {
+        return KeyF9;
+    }
+    return kNoKeySlot;
+}
+
+Point StylusPoint(intptr_t lParam, bool pixelDoubling) {
+    const uint32_t packed = static_cast<uint32_t>(lParam);
+    if (pixelDoubling) {
+        return Point(static_cast<int32_t>((packed & 0xFFFF) >> 1),
+                     static_cast<int32_t>(packed >> 17));
+    }
+    return Point(static_cast<int32_t>(packed & 0xFFFF), static_cast<int32_t>(packed >> 16));
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "context/InputState.h"
 #include "platform/Platform.h"
 #include "util/Geometry.h"
 
@@ -58,3 +59,18 @@ protected:
     std::unique_ptr<AppContext> context;
     int pixelDoubling = 0;
 };
+
+// No slot: the key is not one the game knows.
+constexpr int kNoKeySlot = -1;
+
+// The slot a virtual-key code raises under the given key list, or
+// kNoKeySlot. The first rule that matches decides: the digit keys (and
+// 0x3A, which shares the F8 slot), then the key list's direction and start
+// codes, then the four application keys, then the key list's A, B and C
+// codes, then F8 and F9.
+int KeySlotFor(const platform::KeyList& keys, uint32_t vk);
+
+// The point a stylus message carries: client x in the low 16 bits of
+// lParam, y in the high 16 bits, both unsigned; with pixel doubling both are
+// halved, as the back buffer is half the window's size.
+Point StylusPoint(intptr_t lParam, bool pixelDoubling);

@@ -4,8 +4,9 @@
 #include <new>
 
 #include "app/GameApp.h"
-#include "app/GameContext.h"
-#include "app/InputState.h"
+#include "context/GameContext.h"
+#include "context/InputState.h"
+#include "context/ScreenNames.h"
 #include "state/State.h"
 #include "util/Log.h"
 #include "util/System.h"
@@ -129,7 +130,7 @@ int Program::Finish() {
     }
     GameContext* context = app->Game();
     if (context != nullptr && context->current != nullptr) {
-        context->current->SetNextState("_Exit");
+        context->current->SetNextState(kScreenShutDown);
     }
     app->Update(1.0f, 0);
     app->CloseDisplay();

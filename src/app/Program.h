@@ -43,7 +43,7 @@ public:
     // waiting runs one idle pass (a frame when the window is visible and
     // active). False once the loop has ended.
     bool Pass();
-    // Shut-down: sends the current screen to "_Exit" so it receives Leave,
+    // Shut-down: sends the current screen to kScreenShutDown so it receives Leave,
     // closes the display and destroys the application object and window.
     // Returns the exit code: the quit message's code when the loop ended on
     // it, 0 when a screen ended the program (a failed update or render).

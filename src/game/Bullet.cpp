@@ -1,22 +1,12 @@
-// Bullet: the per-type behaviour step, the motion with edge removal, the two
-// hit tests and the save record.
+// Bullet: the per-type behaviour step, the motion with edge removal and the
+// save record. The hit tests are in Collision.cpp.
 #include "game/Bullet.h"
 
-#include <algorithm>
-
-#include "game/EnemyShip.h"
-#include "game/Ship.h"
-#include "sprite/SpriteAnimation.h"
+#include "game/Weapon.h"
 #include "util/Stream.h"
 
 Bullet::Bullet()
-    : spare(0),
-      damage(0),
-      targetIndex(-1),
-      targetList(nullptr),
-      targetCount(0),
-      weaponType(0),
-      homingLock(0) {}
+    : spare(0), damage(0), targetIndex(-1), target(nullptr), weaponType(0), homingLock(0) {}
 
 Bullet::~Bullet() = default;
 
@@ -27,18 +17,14 @@ bool Bullet::Save(OutStream& out) const {
 }
 
 bool Bullet::Load(InStream& in) {
+    target = nullptr;
     return GameObject::Load(in) && ReadInt32(in, &spare) && ReadInt32(in, &damage) &&
            ReadInt32(in, &targetIndex) && ReadInt32(in, &weaponType) && ReadInt32(in, &targetIndex);
 }
 
-namespace {
-
-constexpr int kProbeCount = 5;
-
-}  // namespace
-
 bool PassesThroughEnemies(int32_t type) {
-    return type == 6 || type == 19 || type == 21 || type == 14;
+    return type == kWeaponLaser || type == kWeaponLongLaser || type == kWeaponTripleLaser ||
+           type == kWeaponSweep;
 }
 
 void Bullet::Remove() {
@@ -52,11 +38,14 @@ void Bullet::Remove() {
     up = down = left = right = 0;
 }
 
-const EnemyShip* Bullet::Target() const {
-    if (targetIndex < 0 || targetList == nullptr || targetIndex >= targetCount) {
-        return nullptr;
-    }
-    return &targetList[targetIndex];
+void Bullet::Spend() {
+    homingLock = 0;
+    up = down = left = right = 0;
+    active = 0;
+}
+
+const GameObject* Bullet::Target() const {
+    return targetIndex >= 0 ? target : nullptr;
 }
 
 void Bullet::HomingStep(float dt) {
@@ -74,15 +63,15 @@ void Bullet::HomingStep(float dt) {
     if (xBonusSpeed > 0.07f) {
         left = 0;
         right = 0;
-        if (const EnemyShip* target = Target()) {
+        if (const GameObject* homingTarget = Target()) {
             xBonusSpeed = 0.0f;
             homingLock = 1;
             if (xSpeed != 0.0f) {
-                const int64_t tx = PixelX(target->x);
+                const int64_t tx = PixelX(homingTarget->x);
                 const int64_t centre = int64_t{width} / 2 + PixelX(x);
                 if (centre < tx + 5) {
                     right = 1;
-                } else if (centre > tx + target->width - 5) {
+                } else if (centre > tx + homingTarget->width - 5) {
                     left = 1;
                 }
             }
@@ -124,73 +113,73 @@ void Bullet::SwarmStep(float dt) {
 
 void Bullet::BehaviourStep(float dt) {
     switch (weaponType) {
-        case 0:
-        case 16:
+        case kWeaponTwin:
+        case kWeaponQuad:
             damage = 7;
             animationIndex = 0;
             break;
-        case 1:
+        case kWeaponRapidTwin:
             damage = 9;
             animationIndex = 0;
             break;
-        case 3:
-        case 4:
+        case kWeaponMissiles:
+        case kWeaponTripleMissiles:
             HomingStep(dt);
             break;
-        case 5:
+        case kWeaponRockets:
             damage = 15;
             animationIndex = 1;
             yBonusSpeed += 1.2f * dt;
             break;
-        case 6:
-        case 19:
-        case 21:
+        case kWeaponLaser:
+        case kWeaponLongLaser:
+        case kWeaponTripleLaser:
             // Lasers hit every frame they overlap, so their damage scales
             // with the frame time.
             damage = TruncateClamped(dt * 125.0f);
             animationIndex = 4;
             break;
-        case 7:
+        case kWeaponBeam:
             damage = 12;
             animationIndex = 15;
             break;
-        case 8:
+        case kWeaponDrop:
             damage = 5;
             animationIndex = 12;
             break;
-        case 9:
+        case kWeaponAimed:
             damage = 7;
             animationIndex = 12;
             break;
-        case 10:
+        case kWeaponSpread:
             damage = 9;
             animationIndex = 11;
             break;
-        case 11:
+        case kWeaponStar:
             damage = 10;
             animationIndex = 12;
             break;
-        case 12:
+        case kWeaponSpin:
             damage = 12;
             animationIndex = 11;
             break;
-        case 13:
+        case kWeaponHeavyDrop:
             damage = 17;
             animationIndex = 14;
             break;
-        case 14:
+        case kWeaponSweep:
             damage = 1;
             animationIndex = 4;
             break;
-        case 15:
+        case kWeaponSlowSweep:
             damage = 14;
             animationIndex = 4;
             break;
-        case 17:
+        case kWeaponFan:
             damage = 12;
             animationIndex = 0;
             break;
-        case 18:
+        case kWeaponSwarm:
             SwarmStep(dt);
             break;
         default:
@@ -229,99 +218,4 @@ void Bullet::Move(float dt) {
             Remove();
         }
     }
-}
-
-int Bullet::HitEnemies(EnemyShip* enemies, int count) {
-    return HitEnemies(enemies, count, nullptr);
-}
-
-int Bullet::HitEnemies(EnemyShip* enemies, int count, const HitArea* areas) {
-    targetList = enemies;
-    targetCount = enemies != nullptr && count > 0 ? count : 0;
-    if (targetIndex >= targetCount) {
-        targetIndex = -1;
-    }
-    if (targetIndex == -1) {
-        // The nearest live enemy, bottom centre to the bullet's top centre;
-        // the lowest index wins a tie.
-        const Vec2 top(x + static_cast<float>(width) * kUnitsPerPixelX * 0.5f, y);
-        float best = 100000.0f;
-        for (int i = 0; i < targetCount; ++i) {
-            const EnemyShip& enemy = enemies[i];
-            if (!enemy.active || enemy.dying) {
-                continue;
-            }
-            const Vec2 bottom(enemy.x + static_cast<float>(enemy.width) * kUnitsPerPixelX * 0.5f,
-                              enemy.y + static_cast<float>(enemy.height) * kUnitsPerPixelY);
-            const float distance = AimDistance(bottom, top);
-            if (distance < best) {
-                best = distance;
-                targetIndex = i;
-            }
-        }
-    }
-
-    // Five probe points on the bullet's vertical centre line.
-    // Whole pixels, summed as floats: exact on screen, and no overflow on a
-    // damaged record.
-    const float px = static_cast<float>(width / 2) + static_cast<float>(PixelX(x));
-    const float by = static_cast<float>(PixelY(y));
-    const float h = static_cast<float>(height);
-    const Vec2 probes[kProbeCount] = {Vec2(px, by), Vec2(px, by + static_cast<float>(height / 2)),
-                                      Vec2(px, by + h), Vec2(px, by + 1.0f),
-                                      Vec2(px, by + h - 1.0f)};
-    // The span they cover, for passing over enemies whose hit area is away.
-    Vec2 low = probes[0];
-    Vec2 high = probes[0];
-    for (const Vec2& probe : probes) {
-        low.y = std::min(low.y, probe.y);
-        high.y = std::max(high.y, probe.y);
-    }
-    for (int i = 0; i < targetCount; ++i) {
-        const EnemyShip& enemy = enemies[i];
-        if (!enemy.active || enemy.dying) {
-            continue;
-        }
-        const SpriteAnimation* animation = enemy.CurrentAnimation();
-        if (animation == nullptr) {
-            continue;
-        }
-        const Vec2 origin(static_cast<float>(PixelX(enemy.x)), static_cast<float>(PixelY(enemy.y)));
-        if (areas != nullptr && !areas[i].MayHit(low, high, origin)) {
-            continue;
-        }
-        if (animation->HitsAny(probes, kProbeCount, origin, enemy.animationClock, 0)) {
-            targetIndex = -1;
-            if (!PassesThroughEnemies(weaponType)) {
-                homingLock = 0;
-                up = down = left = right = 0;
-                active = 0;
-            }
-            return i;
-        }
-    }
-    return -1;
-}
-
-int Bullet::HitPlayer(const Ship& player) {
-    if (player.animationState == kShipEntering || !player.active || player.dying) {
-        return -1;
-    }
-    // The hit box leaves out 10 pixels at either side and 15 at the bottom.
-    const int32_t boxLeft = PixelX(player.x) + 10;
-    const int32_t boxTop = PixelY(player.y);
-    const int32_t boxRight =
-        TruncateClamped(player.x * kScreenPixelsX + static_cast<float>(player.width)) - 10;
-    const int32_t boxBottom =
-        TruncateClamped(player.y * kScreenPixelsY + static_cast<float>(player.height)) - 15;
-    if (!OverlapsBox(boxLeft, boxTop, boxRight, boxBottom)) {
-        return -1;
-    }
-    targetIndex = -1;
-    if (weaponType != 6) {
-        homingLock = 0;
-        up = down = left = right = 0;
-        active = 0;
-    }
-    return 0;
 }

@@ -1,7 +1,8 @@
 // Bullet: one record of a ship's pool of 20. A firing pattern switches it on;
 // then Move runs the per-weapon-type behaviour (damage, animation, homing,
 // curving) and the motion with removal at the screen edges, and the hit
-// tests check it against the ships of the other side.
+// tests (Collision.h) check it against the ships of the other side. A
+// bullet knows no ships: its homing target is just a GameObject.
 #pragma once
 
 #include <cstdint>
@@ -31,39 +32,36 @@ public:
     // The behaviour step for the weapon type, then the motion by the four
     // flags for dt seconds. A bullet that leaves the screen is removed.
     void Move(float dt);
-    // For a bullet of the player's craft: remembers the enemy list, picks a
-    // homing target when it has none, and returns the index of the first
-    // active, not dying enemy that one of its five probe points touches, or
-    // -1. A hit spends the bullet unless it is a pass-through type.
+    // The hit tests of Collision.h for `count` enemies (none when null or
+    // count < 1), with `count` hit areas or, when null, none; they are
+    // defined with them in Collision.cpp.
     int HitEnemies(EnemyShip* enemies, int count);
-    // The same, with each enemy's hit area for its current animation and
-    // clock (one per enemy, from SpriteAnimation::HitAreaAt), so that enemies
-    // far from the bullet are passed over at once. Null areas test every
-    // enemy in full.
     int HitEnemies(EnemyShip* enemies, int count, const HitArea* areas);
-    // For an enemy bullet: 0 when it touches the player's shrunken hit box
-    // (spending the bullet unless it is a type-6 laser), otherwise -1.
+    // 0 on a hit, otherwise -1.
     int HitPlayer(const Ship& player);
 
     // Makes the bullet idle: inactive, no flags, no bonus speeds, no target.
     void Remove();
+    // A bullet spent on a hit: inactive, no flags, no homing lock. Its
+    // speeds and clock are left as they are.
+    void Spend();
 
     int32_t spare;
     int32_t damage;       // hit points a hit takes; set by every behaviour step
-    int32_t targetIndex;  // homing target in the target list, -1 for none
-    // The enemies the target index counts in (not owned, not saved; null
-    // until HitEnemies has run), and how many there are.
-    EnemyShip* targetList;
-    int32_t targetCount;
-    int32_t weaponType;  // copied from the firing ship
+    int32_t targetIndex;  // homing target in the enemy list, -1 for none
+    // The enemy at the target index in the list the last enemy hit test saw
+    // (not owned, not saved); null until then, after Load, and with no
+    // target. Only read while the target index is 0 or more.
+    const GameObject* target;
+    int32_t weaponType;  // a Weapon (or any stored number), copied from the firing ship
     int32_t homingLock;  // 1 once a homing missile has turned toward its target
 
 private:
     void BehaviourStep(float dt);
     void HomingStep(float dt);
     void SwarmStep(float dt);
-    // The homing target, or null when none is known or it is out of range.
-    const EnemyShip* Target() const;
+    // The homing target, or null when none is known.
+    const GameObject* Target() const;
 };
 
 // Types whose bullets fly on through what they hit.

@@ -137,8 +137,7 @@ void CopyFromTemplate(EnemyShip& enemy, const EnemyShip& source) {
     enemy.patternStep = source.patternStep;
 
     // A pool of the template's size; each bullet takes the template
-    // bullet's object fields, its spare and damage values and its target
-    // list.
+    // bullet's object fields, its spare and damage values and its target.
     enemy.ResetBullets(source.BulletCount());
     for (int slot = 0; slot < source.BulletCount(); ++slot) {
         const Bullet& from = source.BulletAt(slot);
@@ -146,8 +145,7 @@ void CopyFromTemplate(EnemyShip& enemy, const EnemyShip& source) {
         static_cast<GameObject&>(to) = static_cast<const GameObject&>(from);
         to.spare = from.spare;
         to.damage = from.damage;
-        to.targetList = from.targetList;
-        to.targetCount = from.targetCount;
+        to.target = from.target;
     }
     enemy.gunLayers = source.gunLayers;
 

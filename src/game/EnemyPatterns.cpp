@@ -134,7 +134,7 @@ void RectangleCircuit(EnemyShip& e, float dt, const Ship& player) {
 
 // Dives, then drifts down tracking the player and shoots when lined up.
 void DiveAndTrack(EnemyShip& e, float dt, const Ship& player) {
-    const bool aimed = e.weaponType == 9;
+    const bool aimed = e.weaponType == kWeaponAimed;
     if (e.movementStep == 0) {
         e.down = 1;
         if (e.y > 0.2f) {

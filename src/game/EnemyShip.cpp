@@ -9,7 +9,7 @@ EnemyShip::EnemyShip() {
     ySpeed = 0.1f;
     xSpeed = 0.2f;
     dying = 0;
-    weaponType = 8;
+    weaponType = kWeaponDrop;
 }
 
 EnemyShip::~EnemyShip() = default;

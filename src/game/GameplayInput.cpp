@@ -5,7 +5,8 @@
 // held flags are only read.
 #include <cstdint>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "sprite/SpriteCollection.h"
 
@@ -25,8 +26,10 @@ struct WeaponKey {
     int32_t weaponType;
 };
 constexpr WeaponKey kWeaponKeys[] = {
-    {KeyDigit0 + 1, 21}, {KeyDigit0 + 3, 14}, {KeyDigit0 + 4, 16}, {KeyDigit0 + 5, 17},
-    {KeyDigit0 + 6, 18}, {KeyDigit0 + 2, 7},  {KeyDigit0 + 7, 3},  {KeyDigit0 + 8, 4},
+    {KeyDigit0 + 1, kWeaponTripleLaser}, {KeyDigit0 + 3, kWeaponSweep},
+    {KeyDigit0 + 4, kWeaponQuad},        {KeyDigit0 + 5, kWeaponFan},
+    {KeyDigit0 + 6, kWeaponSwarm},       {KeyDigit0 + 2, kWeaponBeam},
+    {KeyDigit0 + 7, kWeaponMissiles},    {KeyDigit0 + 8, kWeaponTripleMissiles},
 };
 
 // Reads a released or stylus flag and clears it.
@@ -99,7 +102,7 @@ void GameplayState::HandleInput(float dt) {
     }
     if (Take(input.released[KeyB])) {
         if (paused != 0) {
-            SetNextState("STD_MAINMENU");
+            SetNextState(kScreenMainMenu);
         } else if (!intro) {
             DropBomb();
         }
@@ -168,7 +171,7 @@ void GameplayState::HandleStylus(InputState& input, float dt) {
                 if (layer == kResumeLayer) {
                     paused = 0;
                 } else if (layer == kQuitLayer) {
-                    SetNextState("STD_MAINMENU");
+                    SetNextState(kScreenMainMenu);
                 }
             }
         }

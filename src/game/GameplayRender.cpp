@@ -3,7 +3,7 @@
 // player's bullets and ship, explosions, the bomb flash, the heads-up
 // display, the quit menu), the stage clear and game over banners and the
 // ending.
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/GameplayState.h"
 #include "gfx/Draw.h"
 #include "sprite/SpriteCollection.h"
@@ -21,7 +21,7 @@ constexpr int32_t kBombFlash = 0;
 constexpr int32_t kMuzzleFlare = 1;
 constexpr int32_t kBombBlast = 5;  // of the explosion entry
 // The weapon whose shots come with a flare at the ship.
-constexpr int32_t kFlareWeapon = 7;
+constexpr int32_t kFlareWeapon = kWeaponBeam;
 
 // Seconds into the ending at which its title and then the score appear.
 constexpr float kEndingTitleAt = 9.0f;

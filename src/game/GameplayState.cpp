@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/ContinueFile.h"
 #include "platform/Platform.h"
 #include "sprite/SpriteCollection.h"
@@ -44,27 +45,25 @@ float BarColourFor(int32_t hitPoints, float current) {
 GameplayState::GameplayState() = default;
 GameplayState::~GameplayState() = default;
 
-GameContext& GameplayState::Game() const {
-    return *static_cast<GameContext*>(owner);
-}
-
 bool GameplayState::Enter() {
     GameContext& game = Game();
     playTime = 0.0f;
     SeedRandom(platform::GetTickCount());
-    if (game.soundEnabled == 1) {
-        world.explosionSound = &game.sounds[SoundExplosion];
-        world.damageSound = &game.sounds[SoundDamage];
-        world.pickupSound = &game.sounds[SoundPickup];
-    } else {
-        world.explosionSound = nullptr;
-        world.damageSound = nullptr;
-        world.pickupSound = nullptr;
-    }
     numeric = game.sprites.GetObject("NUMERIC");
     backgrounds = game.sprites.GetObject("BG");
     StartGame(game.stage);
     return true;
+}
+
+WorldSounds GameplayState::EffectSounds() const {
+    GameContext& game = Game();
+    WorldSounds effects;
+    if (game.soundEnabled == 1) {
+        effects.explosion = &game.sounds[SoundExplosion];
+        effects.damage = &game.sounds[SoundDamage];
+        effects.pickup = &game.sounds[SoundPickup];
+    }
+    return effects;
 }
 
 void GameplayState::ResetScreen() {
@@ -83,7 +82,7 @@ void GameplayState::ResetScreen() {
 
 void GameplayState::StartGame(int32_t stage) {
     ResetScreen();
-    world.LoadStage(&Game());
+    world.LoadStage(Game().sprites, EffectSounds());
     if (stage == 0) {
         ResumeSavedGame();
     } else {
@@ -114,7 +113,7 @@ void GameplayState::ResumeSavedGame() {
         WriteLog("Saved game damaged or not for this stage file, new game:" + path);
         ResetScreen();
         playTime = 0.0f;
-        world.LoadStage(&Game());
+        world.LoadStage(Game().sprites, EffectSounds());
     }
 }
 
@@ -158,7 +157,7 @@ void GameplayState::FinishGame() {
     }
     Game().score = world.score;
     DeleteFile(ContinueFilePath());
-    SetNextState("STD_HIGHSCORE");
+    SetNextState(kScreenHighScore);
 }
 
 bool GameplayState::Update(float dt, int) {

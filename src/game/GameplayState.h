@@ -1,4 +1,4 @@
-// GameplayState: the "STD_GAMEPLAY" screen, where a game is played. It owns
+// GameplayState (kScreenGameplay): the screen where a game is played. It owns
 // the World, runs it once per frame, reacts to its phase (intro, play, stage
 // clear, game over, all clear) with music, jingles and the hand-over of the
 // score, draws the playfield with its heads-up display, and keeps a game
@@ -10,12 +10,11 @@
 
 #include <cstdint>
 
+#include "context/GameScreen.h"
 #include "game/Camera.h"
 #include "game/World.h"
-#include "state/State.h"
 #include "util/Geometry.h"
 
-class GameContext;
 class InStream;
 class OutStream;
 class SpriteAnimation;
@@ -30,7 +29,7 @@ constexpr int32_t kEffectSprite = 29;  // bomb flash, muzzle flare
 // The energy bar's segments at full hit points.
 constexpr float kFullEnergyBar = 30.0f;
 
-class GameplayState : public State {
+class GameplayState : public GameScreen {
 public:
     GameplayState();
     ~GameplayState() override;
@@ -75,7 +74,9 @@ public:
     float warningTime = 0.0f;          // seconds since the boss came near
 
 private:
-    GameContext& Game() const;
+    // The context's effect sounds for the world while sound is on; none
+    // while it is off.
+    WorldSounds EffectSounds() const;
     // A new game at the stage, or with 0 the saved one; the fields of the
     // screen set for it.
     void StartGame(int32_t stage);

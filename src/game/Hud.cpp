@@ -3,7 +3,7 @@
 // warning; and the numbers drawn digit by digit from "NUMERIC".
 #include <cstdint>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/GameplayState.h"
 #include "sprite/SpriteCollection.h"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/Ship.h"
+#include "game/Weapon.h"
 #include "sprite/SpriteAnimation.h"
 
 namespace {
@@ -83,9 +84,9 @@ int32_t NextWeapon(int32_t line, int32_t weaponType) {
     // Each line climbs through four weapons and stays on the last; a
     // weapon of another line (or none) restarts at the line's first.
     static const int32_t kLines[3][5] = {
-        {0, 1, 16, 17, 17},
-        {0, 5, 3, 4, 18},
-        {0, 6, 19, 21, 7},
+        {kWeaponTwin, kWeaponRapidTwin, kWeaponQuad, kWeaponFan, kWeaponFan},
+        {kWeaponTwin, kWeaponRockets, kWeaponMissiles, kWeaponTripleMissiles, kWeaponSwarm},
+        {kWeaponTwin, kWeaponLaser, kWeaponLongLaser, kWeaponTripleLaser, kWeaponBeam},
     };
     if (line < 0 || line > 2) {
         return weaponType;

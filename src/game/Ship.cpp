@@ -199,16 +199,16 @@ void Ship::FollowBeams() {
             continue;
         }
         switch (bullet.weaponType) {
-            case 6:
-            case 19:
+            case kWeaponLaser:
+            case kWeaponLongLaser:
                 bullet.x = x + (slot % 2 == 0 ? 0.03f : 0.1f);
                 break;
-            case 21: {
+            case kWeaponTripleLaser: {
                 static const float kOffsets[3] = {0.03f, 0.1f, 0.065f};
                 bullet.x = x + kOffsets[slot % 3];
                 break;
             }
-            case 7:
+            case kWeaponBeam:
                 bullet.x = x + 0.056f;
                 break;
             default:

@@ -9,6 +9,7 @@
 
 #include "game/Bullet.h"
 #include "game/GameObject.h"
+#include "game/Weapon.h"
 
 class SpriteCollection;
 
@@ -16,8 +17,6 @@ class SpriteCollection;
 constexpr int kBulletPoolSize = 20;
 // The most gun layers a ship keeps (sprites carry "G1" to "G4").
 constexpr int kMaxGunLayers = 8;
-// Weapon types are 0..kWeaponTypeCount-1.
-constexpr int32_t kWeaponTypeCount = 22;
 
 // Ship animation states; the animation index follows them (SyncAnimation).
 enum ShipAnimationState : int32_t {
@@ -103,7 +102,7 @@ public:
     int32_t hitPoints = 100;
     int32_t liveBulletCount = 0;  // refreshed every update
     int32_t reserved = 0;
-    int32_t weaponType = 0;
+    int32_t weaponType = kWeaponTwin;  // a Weapon, or any stored number
     int32_t bulletLimit = 15;
     int32_t patternStep = 0;                  // position in the rotating patterns
     int32_t burstOn = 1;                      // the laser bursts fire only while this is 1

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 
+#include "game/Weapon.h"
+
 namespace {
 
-// Fire interval and bullet limit per weapon type; a negative interval or
-// limit keeps the ship's own value, a limit of 0 means the whole pool.
+// Fire interval and bullet limit per weapon type, in type order; a negative
+// interval or limit keeps the ship's own value, a limit of 0 means the whole
+// pool.
 struct FireSettings {
+    Weapon weapon;
     float interval;
     int32_t limit;
 };
@@ -18,11 +22,28 @@ constexpr int32_t kKeep = -1;
 constexpr int32_t kPool = 0;
 
 constexpr FireSettings kFireSettings[kWeaponTypeCount] = {
-    {0.2f, 15},     {0.12f, kPool}, {-1.0f, kKeep}, {0.3f, 12},     {0.3f, 12},     {0.4f, 10},
-    {0.04f, 8},     {0.045f, 20},   {-1.0f, kKeep}, {-1.0f, kKeep}, {-1.0f, kKeep}, {-1.0f, kKeep},
-    {-1.0f, kKeep}, {-1.0f, kKeep}, {0.05f, kPool}, {0.3f, kPool},  {0.1f, kPool},  {0.15f, kPool},
-    {0.2f, kPool},  {0.045f, 12},   {-1.0f, kKeep}, {0.045f, 18},
+    {kWeaponTwin, 0.2f, 15},           {kWeaponRapidTwin, 0.12f, kPool},
+    {kWeaponNone, -1.0f, kKeep},       {kWeaponMissiles, 0.3f, 12},
+    {kWeaponTripleMissiles, 0.3f, 12}, {kWeaponRockets, 0.4f, 10},
+    {kWeaponLaser, 0.04f, 8},          {kWeaponBeam, 0.045f, 20},
+    {kWeaponDrop, -1.0f, kKeep},       {kWeaponAimed, -1.0f, kKeep},
+    {kWeaponSpread, -1.0f, kKeep},     {kWeaponStar, -1.0f, kKeep},
+    {kWeaponSpin, -1.0f, kKeep},       {kWeaponHeavyDrop, -1.0f, kKeep},
+    {kWeaponSweep, 0.05f, kPool},      {kWeaponSlowSweep, 0.3f, kPool},
+    {kWeaponQuad, 0.1f, kPool},        {kWeaponFan, 0.15f, kPool},
+    {kWeaponSwarm, 0.2f, kPool},       {kWeaponLongLaser, 0.045f, 12},
+    {kWeaponUnarmed, -1.0f, kKeep},    {kWeaponTripleLaser, 0.045f, 18},
 };
+
+constexpr bool InTypeOrder(const FireSettings (&table)[kWeaponTypeCount]) {
+    for (int32_t type = 0; type < kWeaponTypeCount; ++type) {
+        if (table[type].weapon != type) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InTypeOrder(kFireSettings), "kFireSettings is indexed by weapon type");
 
 // One row of the sweep's ten-step cycle.
 struct SweepStep {
@@ -124,66 +145,66 @@ int Ship::Fire(float /*dt*/, const Ship* target) {
     }
 
     switch (weaponType) {
-        case 0:
+        case kWeaponTwin:
             FireTwin(0.64f, 0.3f);
             break;
-        case 1:
+        case kWeaponRapidTwin:
             FireTwin(0.73f, 0.3f);
             break;
-        case 5:
+        case kWeaponRockets:
             FireTwin(0.4f, 0.5f);
             break;
-        case 3:
+        case kWeaponMissiles:
             FireHoming(2);
             break;
-        case 4:
+        case kWeaponTripleMissiles:
             FireHoming(3);
             break;
-        case 6:
+        case kWeaponLaser:
             FireLaserBurst(2, 1.5f);
             break;
-        case 19:
+        case kWeaponLongLaser:
             FireLaserBurst(2, 1.48f);
             break;
-        case 21:
+        case kWeaponTripleLaser:
             FireLaserBurst(3, 1.48f);
             break;
-        case 7:
+        case kWeaponBeam:
             FireBeam();
             break;
-        case 8:
-        case 13:
+        case kWeaponDrop:
+        case kWeaponHeavyDrop:
             FireGunDrop();
             break;
-        case 9:
+        case kWeaponAimed:
             if (target != nullptr) {
                 FireAimed(*target);
             }
             break;
-        case 10:
+        case kWeaponSpread:
             FireGunSpread();
             break;
-        case 11:
+        case kWeaponStar:
             FireGunStar();
             break;
-        case 12:
+        case kWeaponSpin:
             FireGunSpin();
             break;
-        case 14:
-        case 15:
+        case kWeaponSweep:
+        case kWeaponSlowSweep:
             FireSweep();
             break;
-        case 16:
+        case kWeaponQuad:
             FireQuad();
             break;
-        case 17:
+        case kWeaponFan:
             FireFan();
             break;
-        case 18:
+        case kWeaponSwarm:
             FireSwarm();
             break;
         default:
-            // Types 2 and 20 have no gun.
+            // kWeaponNone and kWeaponUnarmed have no gun.
             break;
     }
     return 1;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/Weapon.h"
 #include "util/String.h"
 
 class EnemyShip;
@@ -52,7 +53,7 @@ struct EnemyTemplateDesc {
     int32_t hitPoints = 100;
     int32_t bombs = 3;
     int32_t reserved = 0;
-    int32_t weaponType = 8;
+    int32_t weaponType = kWeaponDrop;
     int32_t patternStep = 0;
     int32_t liveBulletCount = 0;
     int32_t bulletLimit = 15;

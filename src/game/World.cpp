@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/GameContext.h"
 #include "game/EnemyControl.h"
 #include "game/StageFormat.h"
 #include "sound/SoundPlayer.h"
@@ -41,7 +40,7 @@ World::~World() {
 
 const SpriteCollection& World::Sprites() const {
     static const SpriteCollection kNoSprites;
-    return context != nullptr ? context->sprites : kNoSprites;
+    return spriteCollection != nullptr ? *spriteCollection : kNoSprites;
 }
 
 void World::PlaySound(SoundPlayer* sound, bool unlessPlaying) {
@@ -51,23 +50,24 @@ void World::PlaySound(SoundPlayer* sound, bool unlessPlaying) {
     sound->Play(0);
 }
 
-int World::LoadStage(GameContext* gameContext) {
+int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectSounds) {
     const String path = GetAppDir() + "Data\\Game.stg";
     StageFileDesc stageFile;
     if (!ReadStageFile(path, &stageFile)) {
         // The game goes on without stages: the intro ends in all clear.
         WriteLog("Stage file missing or unreadable:" + path);
     }
-    return LoadStage(gameContext, stageFile);
+    return LoadStage(sprites, effectSounds, stageFile);
 }
 
-int World::LoadStage(GameContext* gameContext, const StageFileDesc& stageFile) {
+int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectSounds,
+                     const StageFileDesc& stageFile) {
     ResetCounters();
-    context = gameContext;
+    spriteCollection = &sprites;
+    sounds = effectSounds;
     SetUpPlayerForGame();
     LoadStageData(stageFile);
 
-    const SpriteCollection& sprites = Sprites();
     for (Item& item : items) {
         item.SetSprite(kItemSprite, sprites);
         item.ySpeed = 0.1f;
@@ -109,7 +109,7 @@ void World::SetUpPlayerForGame() {
     ResetPlayerSpeeds();
     PlaceForEntryFlight();
     bombActive = 0;
-    player.SetupGuns(0, Sprites());
+    player.SetupGuns(kWeaponTwin, Sprites());
     for (int slot = 0; slot < player.BulletCount(); ++slot) {
         Bullet& bullet = player.BulletAt(slot);
         Stop(bullet);
@@ -117,7 +117,7 @@ void World::SetUpPlayerForGame() {
         bullet.xBonusSpeed = 0.0f;
         bullet.active = 0;
     }
-    player.weaponType = 0;
+    player.weaponType = kWeaponTwin;
 }
 
 void World::LoadStageData(const StageFileDesc& stageFile) {

@@ -16,7 +16,6 @@
 #include "game/StageData.h"
 #include "sprite/SpriteAnimation.h"
 
-class GameContext;
 class InStream;
 class OutStream;
 class SoundPlayer;
@@ -47,6 +46,14 @@ constexpr int32_t kScoreCap = 999999;
 constexpr int32_t kExtraLifeStep = 15000;  // more than this many points give a life
 constexpr int32_t kMaxLivesFromScore = 9;
 
+// The sound players the world plays its effects on; not owned. A null one
+// stays silent (all three are null while sound is switched off).
+struct WorldSounds {
+    SoundPlayer* explosion = nullptr;
+    SoundPlayer* damage = nullptr;
+    SoundPlayer* pickup = nullptr;
+};
+
 struct Explosion {
     int32_t active = 0;
     int32_t kind = 0;    // animation of the explosion sprite
@@ -65,11 +72,13 @@ public:
     // Starts a new game: counters, the player, the stages and templates read
     // from GetAppDir() + "Data\Game.stg" (a missing or unreadable file gives
     // a game without stages, which goes from the intro to all clear), the
-    // items. The context (may be null: then nothing has a sprite) is kept
-    // for its sprite collection. Returns 1.
-    int LoadStage(GameContext* gameContext);
+    // items. The sprites bind the player, the enemies, the items and the
+    // explosions, and the sounds play the effects; both are kept, not
+    // owned, and must outlive the game. Returns 1.
+    int LoadStage(const SpriteCollection& sprites, const WorldSounds& sounds);
     // The same with stage data already read (tests, fuzzing).
-    int LoadStage(GameContext* gameContext, const StageFileDesc& stageFile);
+    int LoadStage(const SpriteCollection& sprites, const WorldSounds& sounds,
+                  const StageFileDesc& stageFile);
     // Makes the game LoadStage has just begun start at stage k (1 to the
     // stage count; any other value keeps stage 1): its intro leads into
     // stage k, and the stages before it give no bonus. The world then looks
@@ -125,17 +134,15 @@ public:
     void EnemyPass(float dt);
     void BombStep(float dt);
 
-    // The sprites of the context; an empty collection without one.
+    // The sprites LoadStage was given; an empty collection before.
     const SpriteCollection& Sprites() const;
 
     Explosion explosions[kExplosionCount];
-    GameContext* context = nullptr;         // not owned
-    SoundPlayer* explosionSound = nullptr;  // not owned; null when sound is off
-    SoundPlayer* damageSound = nullptr;     // not owned; may be null
-    SoundPlayer* pickupSound = nullptr;     // not owned; may be null
-    float phaseClock = 0.0f;                // seconds in the current phase step
-    float bombClock = 0.0f;                 // seconds since the bomb went off
-    int32_t stageNumber = 0;                // 1-based stage being played; 0 before the first
+    const SpriteCollection* spriteCollection = nullptr;  // not owned; null before LoadStage
+    WorldSounds sounds;
+    float phaseClock = 0.0f;  // seconds in the current phase step
+    float bombClock = 0.0f;   // seconds since the bomb went off
+    int32_t stageNumber = 0;  // 1-based stage being played; 0 before the first
     int32_t stageCount = 1;
     int32_t scheduleTick = 0;  // enemy release counter of the current stage
     int32_t lives = 3;         // spare ships

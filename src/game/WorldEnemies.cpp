@@ -18,7 +18,7 @@ void World::EnemyBullets(EnemyShip& enemy, float dt) {
         }
         bullet.Move(dt);
         if (bullet.HitPlayer(player) == 0) {
-            PlaySound(damageSound, false);
+            PlaySound(sounds.damage, false);
             SpawnExplosion(kExplosionBlast, bullet.x - 0.05f, bullet.y);
             player.TakeDamage(bullet.damage);
             player.animationClock = 0.0f;
@@ -49,7 +49,7 @@ void World::EnemyPass(float dt) {
         }
         EnemyBullets(enemy, dt);
         if (enemy.active == 1 && UpdateEnemy(enemy, dt, player) == 0) {
-            PlaySound(explosionSound, true);
+            PlaySound(sounds.explosion, true);
             AddKillPoints(enemy.scoreValue);
             DropItem(j);
         }

@@ -75,7 +75,7 @@ void World::ItemPass(float dt) {
             continue;
         }
         AddPoints(ItemPoints(type));
-        PlaySound(pickupSound, true);
+        PlaySound(sounds.pickup, true);
         if (type == kItemLife && lives < INT32_MAX) {
             ++lives;
         }

@@ -33,7 +33,7 @@ void World::RespawnPlayer() {
     ResetPlayerSpeeds();
     PlaceForEntryFlight();
     player.bombs = 3;
-    player.weaponType = 0;
+    player.weaponType = kWeaponTwin;
     player.dying = 0;
 }
 
@@ -43,7 +43,7 @@ void World::PlayerPass(float dt) {
         player.animationState = kShipIdle;
     }
     if (player.Update(dt) == 0) {
-        PlaySound(explosionSound, true);
+        PlaySound(sounds.explosion, true);
     }
     PlayerBullets(dt);
     PlayerContact();
@@ -78,15 +78,15 @@ void World::PlayerBullets(float dt) {
         }
         const int hit = bullet.HitEnemies(stageEnemies, count, hitAreas.data());
         if (hit >= 0 && hit < count) {
-            PlaySound(damageSound, false);
+            PlaySound(sounds.damage, false);
             switch (bullet.weaponType) {
-                case 3:
-                case 4:
-                case 5:
-                case 18:
+                case kWeaponMissiles:
+                case kWeaponTripleMissiles:
+                case kWeaponRockets:
+                case kWeaponSwarm:
                     SpawnExplosion(kExplosionBlast, bullet.x - 0.005f, bullet.y);
                     break;
-                case 7:
+                case kWeaponBeam:
                     SpawnExplosion(kExplosionBeam,
                                    bullet.x +
                                        static_cast<float>(bullet.width) * kUnitsPerPixelX * 0.5f -

@@ -1,15 +1,16 @@
 // The game's view of the operating system: one window with a message queue,
-// the hardware key list, a 16-bit frame buffer, a millisecond clock, file
-// paths beside the program, and a wave-out style audio output.
+// the hardware key list, a 16-bit frame buffer, a millisecond clock, files
+// beside the program, and a wave-out style audio output.
 //
 // Two backends implement this header and are chosen at link time:
 // platform/sdl (the real program) and platform/headless (tests and tools).
-// Nothing outside those two folders includes SDL. Every input event and
-// every clock reading reaches the game through this layer, in one order,
-// so a run can be recorded and replayed.
+// Both share platform/posix (the file system) and platform/common (the
+// default key list). Nothing outside platform/ includes SDL or an operating
+// system header. Every input event and every clock reading reaches the game
+// through this layer, in one order, so a run can be recorded and replayed.
 //
-// Threads: everything except the audio section is called from the game
-// (user-interface) thread only.
+// Threads: everything except the audio section and the file functions is
+// called from the game (user-interface) thread only.
 #pragma once
 
 #include <cstddef>
@@ -173,6 +174,10 @@ LocalTime GetLocalTime();
 
 // ---------------------------------------------------------------------------
 // Files
+//
+// Paths and open files may be used from any thread (the sound layer streams
+// its music from the driver's thread), an open file by one thread at a
+// time. ModuleFileName, like the rest, belongs to the game thread.
 
 // Full path of the running program in the game's notation: "\" separates
 // folders (on Linux "/home/me/zarnoth/zarnoth" reads "\home\me\zarnoth\zarnoth").
@@ -187,8 +192,42 @@ std::string ModuleFileName();
 // folder with forCreate).
 bool ResolvePath(const std::string& gamePath, bool forCreate, std::string* nativePath);
 
-// Deletes the file named by a game path. True on success.
+// Deletes the file named by a game path. True on success; a folder is not
+// deleted.
 bool DeleteFile(const std::string& gamePath);
+
+struct FileImpl;
+using File = FileImpl*;  // null: no file
+
+enum FileMode : uint32_t {
+    FileRead,     // an existing file, read from its start
+    FileReplace,  // a new version of the file, swapped in whole by CloseFile
+    FileAppend,   // written after what the file holds; created when missing
+};
+
+// Opens the file named by a game path; null when it cannot. FileReplace
+// and FileAppend need the file's folder to exist (ResolvePath with
+// forCreate). FileReplace leaves the old file untouched: the bytes go to a
+// hidden temporary in the same folder, which keeps the old file's
+// permissions (a new file gets the usual ones). The caller owns the file and
+// closes it with CloseFile.
+File OpenFile(const std::string& gamePath, FileMode mode);
+// Reads up to size bytes of a file opened with FileRead; returns how many
+// were read (short at the end of the file, 0 for null or size <= 0).
+int ReadFile(File file, void* buffer, int size);
+// Writes size bytes to a file opened with FileReplace or FileAppend;
+// returns how many were written (0 for null or size <= 0).
+int WriteFile(File file, const void* data, int size);
+// Moves a file opened with FileRead to an absolute byte offset. False on
+// failure or for null.
+bool SeekFile(File file, long offset);
+// Closes and frees the file; null does nothing and returns true. A
+// replacement is flushed to the disk and moved over the old file, and the
+// move itself is made durable, so a crash or a kill leaves either the old
+// file or the new one whole. When a write, the flush or the move failed,
+// the old file is kept, the temporary is removed and the result is false. A
+// process that dies before CloseFile leaves only the hidden temporary.
+bool CloseFile(File file);
 
 // ---------------------------------------------------------------------------
 // Audio out (a wave-out style interface)

@@ -2,8 +2,9 @@
 // game or the pending name entry once the menu has closed.
 #include "screens/ChooseLevelScreen.h"
 
+#include "context/ScreenNames.h"
 #include "screens/ContinueMarker.h"
-#include "screens/ScreenContext.h"
+#include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
 #include "util/System.h"
 
@@ -23,7 +24,7 @@ int ChooseLevelScreen::StageForItem(int item, int continueAvailable) {
 }
 
 bool ChooseLevelScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     ClearKeysAndTouch(game.input);
     int32_t marker = 0;
     continueAvailable = ReadContinueMarker(ContinuePath(), &marker) && marker != 0 ? 1 : 0;
@@ -45,7 +46,7 @@ bool ChooseLevelScreen::Enter() {
 }
 
 bool ChooseLevelScreen::Update(float dt, int /*paused*/) {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     if (!menu.Update(dt, TakeMenuInput(game.input))) {
         return false;
     }
@@ -54,14 +55,14 @@ bool ChooseLevelScreen::Update(float dt, int /*paused*/) {
     }
     const int selection = menu.selection;
     if (selection == 0) {
-        SetNextState("STD_MAINMENU");
+        SetNextState(kScreenMainMenu);
         return true;
     }
     if (selection == 1 && continueAvailable) {
         // Checked again: the file may have changed since Enter.
         int32_t marker = 0;
         if (ReadContinueMarker(ContinuePath(), &marker) && marker == ContinueNameEntry) {
-            SetNextState("STD_EDITNAME");
+            SetNextState(kScreenEditName);
             return true;
         }
     }
@@ -70,14 +71,14 @@ bool ChooseLevelScreen::Update(float dt, int /*paused*/) {
 }
 
 void ChooseLevelScreen::StartGame(int stage) {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     game.sounds[SoundMenu].Stop();
-    SetNextState("STD_GAMEPLAY");
+    SetNextState(kScreenGameplay);
     game.menuMusicPending = 1;
     game.stage = stage;
 }
 
 bool ChooseLevelScreen::Render() {
-    menu.Draw(&GameOf(*this)->display);
+    menu.Draw(&Game().display);
     return true;
 }

@@ -1,14 +1,14 @@
-// ChooseLevelScreen ("STD_CHOOSELEVEL"): where a game starts. The player
+// ChooseLevelScreen (kScreenChooseLevel): where a game starts. The player
 // picks a stage for a new game, continues the game saved in
 // "Data\Continue.dat" when there is one (or resumes a pending name entry),
 // or goes back. How many stages are offered is the artwork's: the layer
 // count of the open items animation.
 #pragma once
 
+#include "context/GameScreen.h"
 #include "screens/Menu.h"
-#include "state/State.h"
 
-class ChooseLevelScreen : public State {
+class ChooseLevelScreen : public GameScreen {
 public:
     ChooseLevelScreen() = default;
 

@@ -2,11 +2,12 @@
 // blinking cursor, and the continue file it leaves behind.
 #include "screens/EditNameScreen.h"
 
+#include "context/ScreenNames.h"
 #include "font/BitmapFont.h"
 #include "gfx/Gf2D.h"
 #include "screens/ContinueMarker.h"
+#include "screens/FrontAnimations.h"
 #include "screens/NameKeyboard.h"
-#include "screens/ScreenContext.h"
 #include "sprite/SpriteAnimation.h"
 #include "util/System.h"
 
@@ -29,7 +30,7 @@ int Take(int* flag) {
 }  // namespace
 
 bool EditNameScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     selection = 0;
     background = FrontAnimation(game, 44);
     overlay = FrontAnimation(game, 43);
@@ -48,7 +49,7 @@ bool EditNameScreen::Enter() {
 }
 
 bool EditNameScreen::Leave() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     if (done) {
         WriteNothingToContinue(ContinuePath());
         if (game.playerName.IsEmpty()) {
@@ -62,7 +63,7 @@ bool EditNameScreen::Leave() {
 }
 
 void EditNameScreen::Type(char character) {
-    if (name.Length() < GameOf(*this)->maxNameLength) {
+    if (name.Length() < Game().maxNameLength) {
         name.Append(character);
     }
 }
@@ -76,7 +77,7 @@ void EditNameScreen::Erase() {
 }
 
 void EditNameScreen::Accept() {
-    GameOf(*this)->playerName = name;
+    Game().playerName = name;
     done = 1;
 }
 
@@ -84,7 +85,7 @@ bool EditNameScreen::Update(float /*dt*/, int paused) {
     if (paused) {
         return true;
     }
-    InputState& input = GameOf(*this)->input;
+    InputState& input = Game().input;
     const int select = Take(&input.released[KeyStart]);
     const int up = Take(&input.released[KeyUp]);
     const int down = Take(&input.released[KeyDown]);
@@ -118,7 +119,7 @@ bool EditNameScreen::Update(float /*dt*/, int paused) {
         Tap(input.stylusDownPos.x, input.stylusDownPos.y);
     }
     if (done) {
-        SetNextState("STD_HIGHSCORE");
+        SetNextState(kScreenHighScore);
     }
     return true;
 }
@@ -126,7 +127,7 @@ bool EditNameScreen::Update(float /*dt*/, int paused) {
 // One tap types a character or erases at once; End needs a tap to select
 // it and a second to accept.
 void EditNameScreen::Tap(int x, int y) {
-    const int cell = keyboard::CellAt(GameOf(*this)->keyboardRect, x, y);
+    const int cell = keyboard::CellAt(Game().keyboardRect, x, y);
     if (cell < 0 || cell == keyboard::kNothingCell) {
         return;
     }
@@ -147,7 +148,7 @@ void EditNameScreen::Tap(int x, int y) {
 }
 
 bool EditNameScreen::Render() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     if (background != nullptr) {
         background->Draw(game.display, Vec2(0.0f, 0.0f), time);
     }
@@ -160,7 +161,7 @@ bool EditNameScreen::Render() {
 }
 
 void EditNameScreen::DrawKeyboard() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     const Rect& area = game.keyboardRect;
     const int cellWidth = (area.Right() - area.Left()) / keyboard::kColumns;
     const int cellHeight = (area.Bottom() - area.Top()) / keyboard::kRows;
@@ -190,7 +191,7 @@ void EditNameScreen::DrawKeyboard() {
 }
 
 void EditNameScreen::DrawName() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     const Rect& field = game.nameFieldRect;
     const int w = game.font.TextWidth(name);
     const int h = game.font.TextHeight(name);

@@ -1,4 +1,4 @@
-// EditNameScreen ("STD_EDITNAME"): the player types a name for a
+// EditNameScreen (kScreenEditName): the player types a name for a
 // qualifying score on the on-screen keyboard, by the direction keys and
 // Start or by the stylus, at most maxNameLength characters. End hands the
 // name to the high-score screen in playerName. An entry left unfinished
@@ -6,12 +6,12 @@
 // level selection.
 #pragma once
 
-#include "state/State.h"
+#include "context/GameScreen.h"
 #include "util/String.h"
 
 class SpriteAnimation;
 
-class EditNameScreen : public State {
+class EditNameScreen : public GameScreen {
 public:
     EditNameScreen() = default;
 

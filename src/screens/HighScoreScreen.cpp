@@ -2,8 +2,9 @@
 // its scrolling and the table file written on leaving.
 #include "screens/HighScoreScreen.h"
 
+#include "context/ScreenNames.h"
 #include "font/BitmapFont.h"
-#include "screens/ScreenContext.h"
+#include "screens/FrontAnimations.h"
 #include "util/System.h"
 
 namespace {
@@ -21,11 +22,11 @@ constexpr int kFirstMenuAnimation = 46;
 }  // namespace
 
 bool HighScoreScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     table.Load(TablePath());
     if (table.Qualifies(game.score) && game.playerName.IsEmpty()) {
         // The name entry comes back here with the name set.
-        SetNextState("STD_EDITNAME");
+        SetNextState(kScreenEditName);
         return true;
     }
     if (!game.playerName.IsEmpty()) {
@@ -51,5 +52,5 @@ bool HighScoreScreen::Update(float dt, int paused) {
     if (paused) {
         return true;
     }
-    return UpdatePanel(dt, GameOf(*this)->highScoreRect, kMarginTop, 0.0f);
+    return UpdatePanel(dt, Game().highScoreRect, kMarginTop, 0.0f);
 }

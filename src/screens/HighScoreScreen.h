@@ -1,4 +1,4 @@
-// HighScoreScreen ("STD_HIGHSCORE"): loads the table on entry, files the
+// HighScoreScreen (kScreenHighScore): loads the table on entry, files the
 // score of the game just played (sending the player to the name entry
 // first when it qualifies and no name is known yet), shows the table as a
 // scrolling outlined text with a small menu, and saves the table when left.

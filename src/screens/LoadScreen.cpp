@@ -2,8 +2,9 @@
 // progress display, and the hand-over to the title.
 #include "screens/LoadScreen.h"
 
+#include "context/ScreenNames.h"
 #include "gfx/Surface.h"
-#include "screens/ScreenContext.h"
+#include "screens/FrontAnimations.h"
 #include "util/Stream.h"
 #include "util/System.h"
 
@@ -21,7 +22,7 @@ constexpr Color kBarFill = 0xFFFFFF;
 }  // namespace
 
 bool LoadScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     const String folder = GetAppDir();
     game.font.Load(folder + "DATA\\FONT.BMP", 0x000000);
     game.fontBlack.Load(folder + "DATA\\FONTBLACK.BMP", 0xFFFFFF);
@@ -35,7 +36,7 @@ bool LoadScreen::Enter() {
 }
 
 void LoadScreen::ReadSoundSetting() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     FileInStream in;
     if (!in.Open(GetAppDir() + "Data\\Sound.dat")) {
         game.soundEnabled = 1;
@@ -54,7 +55,7 @@ bool LoadScreen::Leave() {
 }
 
 bool LoadScreen::Update(float /*dt*/, int /*paused*/) {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     if (!loaded) {
         if (!game.spritePath.IsEmpty()) {
             game.sprites.SetCache(&game.bitmaps);
@@ -65,7 +66,7 @@ bool LoadScreen::Update(float /*dt*/, int /*paused*/) {
         loaded = 1;
     }
     if (time > kShowTime) {
-        SetNextState("STD_TITLE");
+        SetNextState(kScreenTitle);
     }
     return true;
 }
@@ -76,7 +77,7 @@ bool LoadScreen::Render() {
 }
 
 void LoadScreen::Progress(float fraction) {
-    Gf2D& display = GameOf(*this)->display;
+    Gf2D& display = Game().display;
     display.Clear();
     if (const Surface* picture = logo.GetSurface()) {
         display.Draw(*picture, 0, 0, 0, Color(), 0, 0.0f);

@@ -1,13 +1,13 @@
-// LoadScreen ("STD_LOAD"): the first screen of a run. Loads the fonts and
+// LoadScreen (kScreenLoad): the first screen of a run. Loads the fonts and
 // the sound setting, then the whole sprite collection in one update while
 // the company logo and a progress bar are drawn straight to the screen,
 // and hands over to the title four seconds after it started.
 #pragma once
 
+#include "context/GameScreen.h"
 #include "sprite/BitmapCache.h"
-#include "state/State.h"
 
-class LoadScreen : public State, public ProgressListener {
+class LoadScreen : public GameScreen, public ProgressListener {
 public:
     // Seconds from Enter until the title is requested (once loaded).
     static constexpr float kShowTime = 4.0f;

@@ -2,15 +2,16 @@
 // leads once the closing animation has ended.
 #include "screens/MainMenuScreen.h"
 
-#include "screens/ScreenContext.h"
+#include "context/ScreenNames.h"
+#include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
 
 const char* const MainMenuScreen::kTargets[kItemCount] = {
-    "STD_CHOOSELEVEL", "STD_HIGHSCORE", "STD_HELP", "STD_OPTION", "STD_ABOUT", "Exit",
+    kScreenChooseLevel, kScreenHighScore, kScreenHelp, kScreenOption, kScreenAbout, kScreenExit,
 };
 
 bool MainMenuScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     ClearKeysAndTouch(game.input);
     MenuLook look;
     look.background = FrontAnimation(game, 3);
@@ -32,7 +33,7 @@ bool MainMenuScreen::Enter() {
 }
 
 bool MainMenuScreen::Update(float dt, int /*paused*/) {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     if (!menu.Update(dt, TakeMenuInput(game.input))) {
         return false;
     }
@@ -46,6 +47,6 @@ bool MainMenuScreen::Update(float dt, int /*paused*/) {
 }
 
 bool MainMenuScreen::Render() {
-    menu.Draw(&GameOf(*this)->display);
+    menu.Draw(&Game().display);
     return true;
 }

@@ -1,14 +1,14 @@
-// MainMenuScreen ("STD_MAINMENU"): the hub of the front end. Six items lead
+// MainMenuScreen (kScreenMainMenu): the hub of the front end. Six items lead
 // to the level choice, the high scores, help, options, about and out of
 // the program; the menu music starts here after start-up and after a game.
 #pragma once
 
+#include "context/GameScreen.h"
 #include "screens/Menu.h"
-#include "state/State.h"
 
-class MainMenuScreen : public State {
+class MainMenuScreen : public GameScreen {
 public:
-    // Where each item leads. "Exit" is not a screen: it ends the program.
+    // Where each item leads. kScreenExit is not a screen: it ends the program.
     static constexpr int kItemCount = 6;
     static const char* const kTargets[kItemCount];
 

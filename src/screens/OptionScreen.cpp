@@ -2,7 +2,8 @@
 // the sound setting file.
 #include "screens/OptionScreen.h"
 
-#include "screens/ScreenContext.h"
+#include "context/ScreenNames.h"
+#include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
 #include "util/Stream.h"
 #include "util/System.h"
@@ -17,7 +18,7 @@ bool SaveSoundSetting(const String& path, int soundEnabled) {
 }
 
 bool OptionScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     const int selection = game.soundEnabled ? ItemSoundOn : ItemSoundOff;
     menu.Setup(selection, FrontMenuLook(game, 54), Vec2(30.0f, 500.0f), 0, AlignLeft | AlignTop);
     menu.Open();
@@ -25,7 +26,7 @@ bool OptionScreen::Enter() {
 }
 
 bool OptionScreen::Update(float dt, int /*paused*/) {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     MenuInput input = TakeMenuInput(game.input);
     // The items may be laid out side by side, but only up and down move.
     input.left = 0;
@@ -59,12 +60,12 @@ bool OptionScreen::Update(float dt, int /*paused*/) {
         }
     }
     if (menu.state == MenuClosed) {
-        SetNextState("STD_MAINMENU");
+        SetNextState(kScreenMainMenu);
     }
     return true;
 }
 
 bool OptionScreen::Render() {
-    menu.Draw(&GameOf(*this)->display);
+    menu.Draw(&Game().display);
     return true;
 }

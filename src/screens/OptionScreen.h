@@ -1,17 +1,17 @@
-// OptionScreen ("STD_OPTION"): switches sound on or off. The choice takes
+// OptionScreen (kScreenOption): switches sound on or off. The choice takes
 // effect at once (the menu music stops or restarts) and is saved in
 // "Data\Sound.dat", which the load screen reads at the next start.
 #pragma once
 
+#include "context/GameScreen.h"
 #include "screens/Menu.h"
-#include "state/State.h"
 #include "util/String.h"
 
 // Writes the sound switch file: the 4 bytes of the flag, little-endian.
 // False when it cannot be written; the setting then lasts for this run.
 bool SaveSoundSetting(const String& path, int soundEnabled);
 
-class OptionScreen : public State {
+class OptionScreen : public GameScreen {
 public:
     enum Item { ItemSoundOn = 0, ItemSoundOff = 1, ItemBack = 2 };
 

@@ -3,7 +3,7 @@
 // read, and the clearing every screen does when it is entered.
 #pragma once
 
-#include "app/InputState.h"
+#include "context/InputState.h"
 #include "screens/Menu.h"
 
 // Confirm (Start), the four directions, a tap with its point; the B key's

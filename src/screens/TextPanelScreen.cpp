@@ -2,8 +2,9 @@
 // driven by the menu, and drawing.
 #include "screens/TextPanelScreen.h"
 
+#include "context/ScreenNames.h"
 #include "font/BitmapFont.h"
-#include "screens/ScreenContext.h"
+#include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
 #include "sprite/SpriteAnimation.h"
 
@@ -23,7 +24,7 @@ void TextPanelScreen::Show(GameContext& game, const String& laidOut, float x, fl
 
 bool TextPanelScreen::UpdatePanel(float dt, const Rect& frame, float marginTop,
                                   float marginBottom) {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     if (!menu.Update(dt, TakeMenuInput(game.input))) {
         return false;
     }
@@ -44,14 +45,14 @@ bool TextPanelScreen::UpdatePanel(float dt, const Rect& frame, float marginTop,
         }
     }
     if (menu.state == MenuClosed) {
-        SetNextState("STD_MAINMENU");
+        SetNextState(kScreenMainMenu);
     }
     scroll.Follow(dt);
     return true;
 }
 
 bool TextPanelScreen::Render() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     if (background != nullptr) {
         background->Draw(game.display, Vec2(0.0f, 0.0f), game.activeTime);
     }

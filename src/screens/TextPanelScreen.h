@@ -4,15 +4,14 @@
 // menu steps it up or down or goes back to the main menu.
 #pragma once
 
-#include "app/GameContext.h"
+#include "context/GameScreen.h"
 #include "gfx/Surface.h"
 #include "screens/Menu.h"
 #include "screens/ScrollingText.h"
-#include "state/State.h"
 
 class SpriteAnimation;
 
-class TextPanelScreen : public State {
+class TextPanelScreen : public GameScreen {
 public:
     // Menu items.
     enum Item { ItemUp = 0, ItemDown = 1, ItemBack = 2 };

@@ -3,7 +3,7 @@
 #include "screens/TextScreen.h"
 
 #include "font/BitmapFont.h"
-#include "screens/ScreenContext.h"
+#include "screens/FrontAnimations.h"
 
 const TextScreenStyle kHelpStyle = {
     &GameContext::helpText, &GameContext::helpRect, 1, 34, 35, 30.0f, 20.0f,
@@ -13,7 +13,7 @@ const TextScreenStyle kAboutStyle = {
 };
 
 bool TextScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     const Rect& frame = game.*style.frame;
     const int width = frame.Right() - frame.Left();
     const String wrapped = game.font.Wrap(game.*style.text, width);
@@ -30,5 +30,5 @@ bool TextScreen::Leave() {
 }
 
 bool TextScreen::Update(float dt, int /*paused*/) {
-    return UpdatePanel(dt, GameOf(*this)->*style.frame, style.marginTop, style.marginBottom);
+    return UpdatePanel(dt, Game().*style.frame, style.marginTop, style.marginBottom);
 }

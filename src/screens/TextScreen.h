@@ -1,11 +1,11 @@
-// TextScreen: the Help ("STD_HELP") and About ("STD_ABOUT") screens, one
+// TextScreen: the Help (kScreenHelp) and About (kScreenAbout) screens, one
 // design with two styles. A long text from the context is laid out once
 // on entry (wrapped, then justified or centred), rendered outlined and
 // scrolled inside its frame over an animated background; a three-item
 // menu steps it up or down or goes back to the main menu.
 #pragma once
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "screens/TextPanelScreen.h"
 
 struct TextScreenStyle {

@@ -2,12 +2,13 @@
 // hand-over to the main menu when it has played.
 #include "screens/TitleScreen.h"
 
-#include "screens/ScreenContext.h"
+#include "context/ScreenNames.h"
+#include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
 #include "sprite/SpriteAnimation.h"
 
 bool TitleScreen::Enter() {
-    GameContext& game = *GameOf(*this);
+    GameContext& game = Game();
     title = FrontAnimation(game, kTitleAnimation);
     // A key already down (the one that ended the load, say) must not skip.
     ClearKeysAndTouch(game.input);
@@ -15,20 +16,20 @@ bool TitleScreen::Enter() {
 }
 
 bool TitleScreen::Update(float /*dt*/, int /*paused*/) {
-    InputState& input = GameOf(*this)->input;
+    InputState& input = Game().input;
     const int start = input.released[KeyStart];
     input.released[KeyStart] = 0;
     const int touch = input.stylusDown;
     input.stylusDown = 0;
     if (start || touch || title == nullptr || title->Duration() <= time) {
-        SetNextState("STD_MAINMENU");
+        SetNextState(kScreenMainMenu);
     }
     return true;
 }
 
 bool TitleScreen::Render() {
     if (title != nullptr) {
-        title->Draw(GameOf(*this)->display, Vec2(0.0f, 0.0f), time);
+        title->Draw(Game().display, Vec2(0.0f, 0.0f), time);
     }
     return true;
 }

@@ -1,12 +1,12 @@
-// TitleScreen ("STD_TITLE"): plays the title animation once, then hands
+// TitleScreen (kScreenTitle): plays the title animation once, then hands
 // over to the main menu; a Start-key release or a stylus touch skips it.
 #pragma once
 
-#include "state/State.h"
+#include "context/GameScreen.h"
 
 class SpriteAnimation;
 
-class TitleScreen : public State {
+class TitleScreen : public GameScreen {
 public:
     static constexpr int kTitleAnimation = 2;
 

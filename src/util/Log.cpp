@@ -1,9 +1,6 @@
 // The day's diagnostic log file beside the program.
 #include "util/Log.h"
 
-#include <cstdio>
-#include <string>
-
 #include "platform/Platform.h"
 #include "util/System.h"
 
@@ -21,11 +18,7 @@ void WriteLog(const String& message) {
 
     // The Log folder is never created: without it, logging is off. Appending
     // needs no temporary file, since what was already written stays put.
-    std::string native;
-    if (!platform::ResolvePath(path.CStr(), true, &native)) {
-        return;
-    }
-    std::FILE* file = std::fopen(native.c_str(), "a");
+    platform::File file = platform::OpenFile(path.CStr(), platform::FileAppend);
     if (file == nullptr) {
         return;
     }
@@ -38,6 +31,6 @@ void WriteLog(const String& message) {
     line.Append('\t');
     line.Append(message);
     line.Append('\n');
-    std::fwrite(line.CStr(), 1, static_cast<size_t>(line.Length()), file);
-    std::fclose(file);
+    platform::WriteFile(file, line.CStr(), line.Length());
+    platform::CloseFile(file);
 }

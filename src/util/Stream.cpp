@@ -1,180 +1,53 @@
-// File and memory streams and the little-endian field helpers.
-//
-// FileOutStream writes a new version of a file beside the old one (a hidden
-// temporary in the same folder) and renames it over the target only after
-// the data has reached the disk, so the old file survives a crash, a kill or
-// a failed write.
+// File and memory streams and the little-endian field helpers. The file
+// streams are thin owners of platform files: FileOutStream's safe
+// replacement (a hidden temporary renamed over the target once it is on the
+// disk) is platform::OpenFile's FileReplace.
 #include "util/Stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/Platform.h"
-
-namespace {
-
-// Distinguishes temporaries opened by one process at the same time.
-std::atomic<unsigned> tempCounter{0};
-
-// Splits a native path into its folder (with trailing "/", or empty for the
-// current folder) and its last component.
-void SplitNative(const std::string& path, std::string* folder, std::string* base) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        folder->clear();
-        *base = path;
-    } else {
-        *folder = path.substr(0, slash + 1);
-        *base = path.substr(slash + 1);
-    }
-}
-
-// Makes the rename itself durable. Failure here is not reported: the new
-// file is already complete under its name.
-void SyncFolder(const std::string& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // FileInStream
 
 int FileInStream::Read(void* buffer, int size) {
-    if (handle == nullptr || buffer == nullptr || size <= 0) {
-        return 0;
-    }
-    return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(size), handle));
+    return platform::ReadFile(handle, buffer, size);
 }
 
 bool FileInStream::Open(const String& path) {
     Close();
-    std::string native;
-    if (!platform::ResolvePath(path.CStr(), false, &native)) {
-        return false;
-    }
-    handle = std::fopen(native.c_str(), "rb");
+    handle = platform::OpenFile(path.CStr(), platform::FileRead);
     return handle != nullptr;
 }
 
 bool FileInStream::Close() {
-    if (handle == nullptr) {
-        return true;
-    }
-    const int result = std::fclose(handle);
+    platform::File file = handle;
     handle = nullptr;
-    return result == 0;
+    return platform::CloseFile(file);
 }
 
 bool FileInStream::Seek(long offset) {
-    if (handle == nullptr) {
-        return false;
-    }
-    return std::fseek(handle, offset, SEEK_SET) == 0;
+    return platform::SeekFile(handle, offset);
 }
 
 // ---------------------------------------------------------------------------
 // FileOutStream
 
 int FileOutStream::Write(const void* data, int size) {
-    if (handle == nullptr || data == nullptr || size <= 0) {
-        return 0;
-    }
-    const size_t written = std::fwrite(data, 1, static_cast<size_t>(size), handle);
-    if (written != static_cast<size_t>(size)) {
-        failed = true;
-    }
-    return static_cast<int>(written);
+    return platform::WriteFile(handle, data, size);
 }
 
 bool FileOutStream::Open(const String& path) {
     Close();
-    std::string target;
-    if (!platform::ResolvePath(path.CStr(), true, &target)) {
-        return false;
-    }
-    std::string folder, base;
-    SplitNative(target, &folder, &base);
-    if (base.empty()) {
-        return false;
-    }
-
-    // The new version keeps the old file's permissions; a new file gets the
-    // usual ones (0666 less the umask, applied by open).
-    struct stat old;
-    const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && !S_ISREG(old.st_mode)) {
-        return false;
-    }
-
-    int fd = -1;
-    std::string temp;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "." + base + "." + std::to_string(::getpid()) + "." +
-               std::to_string(tempCounter.fetch_add(1)) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    if (hadOld) {
-        ::fchmod(fd, old.st_mode & 07777);
-    }
-    handle = ::fdopen(fd, "wb");
-    if (handle == nullptr) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    tempPath = temp;
-    targetPath = target;
-    failed = false;
-    return true;
+    handle = platform::OpenFile(path.CStr(), platform::FileReplace);
+    return handle != nullptr;
 }
 
 bool FileOutStream::Close() {
-    if (handle == nullptr) {
-        return true;
-    }
-    bool ok = !failed;
-    if (std::fflush(handle) != 0 || std::ferror(handle) != 0) {
-        ok = false;
-    }
-    if (ok && ::fsync(::fileno(handle)) != 0) {
-        ok = false;
-    }
-    if (std::fclose(handle) != 0) {
-        ok = false;
-    }
+    platform::File file = handle;
     handle = nullptr;
-
-    if (ok && std::rename(tempPath.c_str(), targetPath.c_str()) != 0) {
-        ok = false;
-    }
-    if (ok) {
-        std::string folder, base;
-        SplitNative(targetPath, &folder, &base);
-        SyncFolder(folder);
-    } else {
-        ::unlink(tempPath.c_str());
-    }
-    tempPath.clear();
-    targetPath.clear();
-    failed = false;
-    return ok;
+    return platform::CloseFile(file);
 }
 
 // ---------------------------------------------------------------------------

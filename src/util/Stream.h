@@ -4,14 +4,18 @@
 // FileOutStream never leaves a file half-written: it writes to a temporary
 // file in the same folder and moves it over the target when closed, so a
 // crash or kill during a save leaves either the old file or the new one.
+// The files themselves are the platform layer's (platform::OpenFile).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "util/String.h"
+
+namespace platform {
+struct FileImpl;
+}
 
 class InStream {
 public:
@@ -44,7 +48,7 @@ public:
     bool IsOpen() const { return handle != nullptr; }
 
 private:
-    FILE* handle = nullptr;
+    platform::FileImpl* handle = nullptr;  // owned; null while closed
 };
 
 class FileOutStream : public OutStream {
@@ -69,10 +73,7 @@ public:
     bool IsOpen() const { return handle != nullptr; }
 
 private:
-    FILE* handle = nullptr;
-    std::string tempPath;
-    std::string targetPath;
-    bool failed = false;
+    platform::FileImpl* handle = nullptr;  // owned replacement; null while closed
 };
 
 // Memory-backed streams, for file readers that are fed from a buffer

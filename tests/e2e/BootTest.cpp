@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/InputState.h"
+#include "context/InputState.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 #include "support/GameHarness.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "context/ScreenNames.h"
 #include "platform/Platform.h"
 #include "screens/EditNameScreen.h"
 #include "screens/HighScoreScreen.h"
@@ -127,10 +128,10 @@ protected:
     // Start-up to the main menu, skipping the title by the Start key.
     void ToMainMenu() {
         ASSERT_TRUE(game->Boot());
-        ASSERT_TRUE(RunUntil("STD_TITLE"));
+        ASSERT_TRUE(RunUntil(kScreenTitle));
         game->RunFrames(30);
         Key(platform::VkReturn);
-        ASSERT_TRUE(RunUntil("STD_MAINMENU"));
+        ASSERT_TRUE(RunUntil(kScreenMainMenu));
         Settle();
     }
     // Chooses a main menu item by keys (the menu opens on the first item).
@@ -142,7 +143,7 @@ protected:
     void BackByKeys() {
         Key(platform::VkDown, 12);
         Key(platform::VkReturn);
-        ASSERT_TRUE(RunUntil("STD_MAINMENU"));
+        ASSERT_TRUE(RunUntil(kScreenMainMenu));
         Settle();
     }
     // Types a name on the keyboard: characters by taps, then End by two taps.
@@ -160,20 +161,20 @@ protected:
 
 TEST_F(FrontFlow, LoadsShowsTheTitleAndOpensTheMainMenu) {
     ASSERT_TRUE(game->Boot());
-    EXPECT_EQ(game->CurrentStateName(), "STD_LOAD");
+    EXPECT_EQ(game->CurrentStateName(), kScreenLoad);
     game->RunFrames(60);
-    EXPECT_EQ(game->CurrentStateName(), "STD_LOAD");
+    EXPECT_EQ(game->CurrentStateName(), kScreenLoad);
     EXPECT_GT(game->Context().sprites.ObjectCount(), 30) << "the whole collection is in";
     // The full progress bar under the logo.
     EXPECT_EQ(game->Pixel(120, 241), Color(0xFFFFFF).ToPixel());
     Shot("load.png");
-    ASSERT_TRUE(RunUntil("STD_TITLE", 400));
+    ASSERT_TRUE(RunUntil(kScreenTitle, 400));
     EXPECT_GE(game->Context().activeTime, 4.0f);
     game->RunFrames(90);
     Shot("title.png");
-    EXPECT_EQ(game->CurrentStateName(), "STD_TITLE");
+    EXPECT_EQ(game->CurrentStateName(), kScreenTitle);
     Key(platform::VkReturn);
-    ASSERT_TRUE(RunUntil("STD_MAINMENU", 10));
+    ASSERT_TRUE(RunUntil(kScreenMainMenu, 10));
     Settle();
     Shot("mainmenu.png");
     ExpectMusic(true, "the menu music starts");
@@ -181,17 +182,17 @@ TEST_F(FrontFlow, LoadsShowsTheTitleAndOpensTheMainMenu) {
 
 TEST_F(FrontFlow, TheTitleEndsByItselfOrAtATap) {
     ASSERT_TRUE(game->Boot());
-    ASSERT_TRUE(RunUntil("STD_TITLE"));
-    ASSERT_TRUE(RunUntil("STD_MAINMENU", 60 * 20)) << "the title hands over when it has played";
+    ASSERT_TRUE(RunUntil(kScreenTitle));
+    ASSERT_TRUE(RunUntil(kScreenMainMenu, 60 * 20)) << "the title hands over when it has played";
     game->Finish();
 
     game.reset();
     game = std::make_unique<GameHarness>();
     ASSERT_TRUE(game->Boot());
-    ASSERT_TRUE(RunUntil("STD_TITLE"));
+    ASSERT_TRUE(RunUntil(kScreenTitle));
     game->RunFrames(10);
     TapAt(120, 160);
-    ASSERT_TRUE(RunUntil("STD_MAINMENU", 5));
+    ASSERT_TRUE(RunUntil(kScreenMainMenu, 5));
 }
 
 TEST_F(FrontFlow, EveryMainMenuItemLeadsInAndBackOut) {
@@ -204,9 +205,9 @@ TEST_F(FrontFlow, EveryMainMenuItemLeadsInAndBackOut) {
         int openItems;
         int back;
     } cases[] = {
-        {Play, "STD_CHOOSELEVEL", 20, 0}, {HighScores, "STD_HIGHSCORE", 49, 2},
-        {Help, "STD_HELP", 38, 2},        {Options, "STD_OPTION", 57, 2},
-        {About, "STD_ABOUT", 29, 2},
+        {Play, kScreenChooseLevel, 20, 0}, {HighScores, kScreenHighScore, 49, 2},
+        {Help, kScreenHelp, 38, 2},        {Options, kScreenOption, 57, 2},
+        {About, kScreenAbout, 29, 2},
     };
     for (bool byStylus : {false, true}) {
         for (const Case& c : cases) {
@@ -223,7 +224,7 @@ TEST_F(FrontFlow, EveryMainMenuItemLeadsInAndBackOut) {
                 BackByKeys();
             } else {
                 TapItem(c.openItems, c.back);
-                ASSERT_TRUE(RunUntil("STD_MAINMENU", 200));
+                ASSERT_TRUE(RunUntil(kScreenMainMenu, 200));
                 Settle();
             }
         }
@@ -244,22 +245,22 @@ TEST_F(FrontFlow, ExitEndsTheProgramWithCodeZero) {
 TEST_F(FrontFlow, OptionsWriteTheSoundSwitch) {
     ToMainMenu();
     Choose(Options);
-    ASSERT_TRUE(RunUntil("STD_OPTION"));
+    ASSERT_TRUE(RunUntil(kScreenOption));
     Settle();
     Key(platform::VkDown);  // Sound off
     Key(platform::VkReturn);
-    ASSERT_TRUE(RunUntil("STD_MAINMENU"));
+    ASSERT_TRUE(RunUntil(kScreenMainMenu));
     EXPECT_EQ(game->ReadFile("Data/Sound.dat"), (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(game->Context().soundEnabled, 0);
     ExpectMusic(false, "sound off stops it");
     Settle();
 
     Choose(Options);
-    ASSERT_TRUE(RunUntil("STD_OPTION"));
+    ASSERT_TRUE(RunUntil(kScreenOption));
     Settle();
     Key(platform::VkUp);  // opened on Sound off
     Key(platform::VkReturn);
-    ASSERT_TRUE(RunUntil("STD_MAINMENU"));
+    ASSERT_TRUE(RunUntil(kScreenMainMenu));
     EXPECT_EQ(game->ReadFile("Data/Sound.dat"), (std::vector<uint8_t>{1, 0, 0, 0}));
     ExpectMusic(true, "sound on starts it again");
 }
@@ -268,7 +269,7 @@ TEST_F(FrontFlow, HighScoresWithoutAFileShowTheDefaultTableAndSaveIt) {
     ASSERT_FALSE(game->FileExists("Data/Highscore.dat"));
     ToMainMenu();
     Choose(HighScores);
-    ASSERT_TRUE(RunUntil("STD_HIGHSCORE"));
+    ASSERT_TRUE(RunUntil(kScreenHighScore));
     Settle();
     Shot("highscores.png");
     auto* screen = static_cast<HighScoreScreen*>(game->Context().current);
@@ -289,7 +290,7 @@ TEST_F(FrontFlow, AQualifyingScoreGoesThroughTheNameEntryAndIsFiled) {
     // What a finished game hands over.
     game->Context().score = 12000;
     Choose(HighScores);
-    ASSERT_TRUE(RunUntil("STD_EDITNAME"));
+    ASSERT_TRUE(RunUntil(kScreenEditName));
     game->RunFrames(30);
     // "A" by keys: from the space, three rows down and three right.
     Key(platform::VkDown, 3);
@@ -298,7 +299,7 @@ TEST_F(FrontFlow, AQualifyingScoreGoesThroughTheNameEntryAndIsFiled) {
     // Then "CE" by taps and End by two taps.
     TapName("CE");
     Shot("editname.png");
-    ASSERT_TRUE(RunUntil("STD_HIGHSCORE", 10));
+    ASSERT_TRUE(RunUntil(kScreenHighScore, 10));
     Settle();
     Shot("highscores_filed.png");
     BackByKeys();
@@ -314,7 +315,7 @@ TEST_F(FrontFlow, ANameEntryLeftByQuittingResumesFromTheLevelSelection) {
     ToMainMenu();
     game->Context().score = 15000;
     Choose(HighScores);
-    ASSERT_TRUE(RunUntil("STD_EDITNAME"));
+    ASSERT_TRUE(RunUntil(kScreenEditName));
     game->RunFrames(30);
     TapAt(9 + 22 * 3 + 11, 85 + 17 * 4 + 8);  // cell 43: 'K'
     TapAt(9 + 22 * 7 + 11, 85 + 17 * 4 + 8);  // cell 47: 'O'
@@ -335,16 +336,16 @@ TEST_F(FrontFlow, ANameEntryLeftByQuittingResumesFromTheLevelSelection) {
     ASSERT_TRUE(game->WriteFile("Data/Continue.dat", saved));
     ToMainMenu();
     Choose(Play);
-    ASSERT_TRUE(RunUntil("STD_CHOOSELEVEL"));
+    ASSERT_TRUE(RunUntil(kScreenChooseLevel));
     Settle();
     Shot("level_continue.png");
     Key(platform::VkReturn);  // opens on Continue
-    ASSERT_TRUE(RunUntil("STD_EDITNAME", 200));
+    ASSERT_TRUE(RunUntil(kScreenEditName, 200));
     auto* entry = static_cast<EditNameScreen*>(game->Context().current);
     EXPECT_EQ(std::string(entry->name.CStr()), "KO");
     ExpectMusic(true, "no game started");
     TapName("");
-    ASSERT_TRUE(RunUntil("STD_HIGHSCORE", 10));
+    ASSERT_TRUE(RunUntil(kScreenHighScore, 10));
     Settle();
     BackByKeys();
     const std::vector<Record> records = Records(game->ReadFile("Data/Highscore.dat"));
@@ -356,7 +357,7 @@ TEST_F(FrontFlow, ANameEntryLeftByQuittingResumesFromTheLevelSelection) {
 TEST_F(FrontFlow, TheLevelSelectionStartsAGameAtTheChosenStage) {
     ToMainMenu();
     Choose(Play);
-    ASSERT_TRUE(RunUntil("STD_CHOOSELEVEL"));
+    ASSERT_TRUE(RunUntil(kScreenChooseLevel));
     Settle();
     Key(platform::VkDown);  // Stage 2
     Key(platform::VkReturn);

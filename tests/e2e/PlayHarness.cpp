@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "PlayStandIns.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/StageWriter.h"
+#include "kit/PlayStandIns.h"
 #include "util/Stream.h"
 
 namespace playtest {
@@ -71,17 +72,17 @@ bool PlaySession::StartGame() {
 }
 
 bool PlaySession::StartGameAtStage(int k) {
-    if (game.CurrentStateName() != "STD_MAINMENU" && game.CurrentStateName() != "STD_CHOOSELEVEL" &&
-        !RunUntilScreen("STD_TITLE", 1000)) {
+    if (game.CurrentStateName() != kScreenMainMenu &&
+        game.CurrentStateName() != kScreenChooseLevel && !RunUntilScreen(kScreenTitle, 1000)) {
         ADD_FAILURE() << "no title screen; at " << game.CurrentStateName();
         return false;
     }
-    if (game.CurrentStateName() == "STD_TITLE" && !PressUntilScreen(kVkStart, "STD_MAINMENU")) {
+    if (game.CurrentStateName() == kScreenTitle && !PressUntilScreen(kVkStart, kScreenMainMenu)) {
         ADD_FAILURE() << "no main menu; at " << game.CurrentStateName();
         return false;
     }
-    if (game.CurrentStateName() == "STD_MAINMENU" &&
-        !PressUntilScreen(kVkStart, "STD_CHOOSELEVEL")) {
+    if (game.CurrentStateName() == kScreenMainMenu &&
+        !PressUntilScreen(kVkStart, kScreenChooseLevel)) {
         ADD_FAILURE() << "no level selection; at " << game.CurrentStateName();
         return false;
     }
@@ -93,7 +94,7 @@ bool PlaySession::StartGameAtStage(int k) {
             RunFrames(1);
         }
     }
-    if (!PressUntilScreen(kVkStart, "STD_GAMEPLAY")) {
+    if (!PressUntilScreen(kVkStart, kScreenGameplay)) {
         ADD_FAILURE() << "no game started; at " << game.CurrentStateName();
         return false;
     }
@@ -107,7 +108,7 @@ bool PlaySession::PlayUntilSteering() {
 }
 
 GameplayState& PlaySession::Gameplay() {
-    State* state = game.Context().FindState("STD_GAMEPLAY");
+    State* state = game.Context().FindState(kScreenGameplay);
     EXPECT_NE(state, nullptr);
     return *static_cast<GameplayState*>(state);
 }

@@ -3,7 +3,7 @@
 // title screen through the level selection into a game.
 //
 // Until the game's own ships, enemies and stages are part of the built
-// Data, the copy is completed with the stand-ins of PlayStandIns.h for what
+// Data, the copy is completed with the stand-ins of kit/PlayStandIns.h for what
 // it lacks; whatever the built Data does hold is used as it is. StandIns()
 // tells which case a test runs in.
 //
@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "game/StageFormat.h"
 #include "platform/Platform.h"
@@ -62,7 +63,7 @@ public:
     GameplayState& Gameplay();
     World& TheWorld() { return Gameplay().world; }
     Ship& Player() { return TheWorld().player; }
-    bool InGame() { return game.CurrentStateName() == "STD_GAMEPLAY"; }
+    bool InGame() { return game.CurrentStateName() == kScreenGameplay; }
     // Enemy bullets in flight.
     int EnemyShots();
     int PlayerShots();

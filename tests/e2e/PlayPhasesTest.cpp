@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PlayHarness.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "sprite/SpriteCollection.h"
 
 namespace playtest {
@@ -69,7 +70,7 @@ TEST_F(PlayPhases, BeatingTheLastStageShowsTheEndingThenTheHighScores) {
     ASSERT_TRUE(session.RunUntil([&] { return world.phaseClock > 12.0f; }, kMinute));
     session.Shot("ending_score");
     EXPECT_TRUE(session.InGame());
-    ASSERT_TRUE(session.RunUntil([&] { return screen.NextState() == "STD_HIGHSCORE"; }, kMinute));
+    ASSERT_TRUE(session.RunUntil([&] { return screen.NextState() == kScreenHighScore; }, kMinute));
     EXPECT_GT(world.phaseClock, 15.0f);
     EXPECT_EQ(session.game.Context().score, score);
     ASSERT_TRUE(session.RunUntil([&] { return !session.InGame(); }, 10));

@@ -9,7 +9,8 @@
 #include <cstring>
 
 #include "PlayHarness.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "sprite/SpriteCollection.h"
 
 namespace playtest {
@@ -194,7 +195,7 @@ TEST_F(Play, QuitMenuPausesResumesAndQuitsAndTheGameContinuesLater) {
     const std::vector<uint8_t> saved = session.Snapshot();
     const float energyBar = screen.energyBar;
     session.game.Press(kVkBomb);
-    ASSERT_TRUE(session.RunUntilScreen("STD_MAINMENU", 10));
+    ASSERT_TRUE(session.RunUntilScreen(kScreenMainMenu, 10));
     ASSERT_TRUE(session.game.FileExists(kContinue));
     const std::vector<uint8_t> file = session.game.ReadFile(kContinue);
     ASSERT_GE(file.size(), 32u + saved.size());
@@ -241,7 +242,7 @@ TEST_F(Play, QuitMenuByPen) {
     session.RunFrames(1);
     const Point quit = centreOf(0);
     session.game.Tap(quit.x, quit.y);
-    ASSERT_TRUE(session.RunUntilScreen("STD_MAINMENU", 10));
+    ASSERT_TRUE(session.RunUntilScreen(kScreenMainMenu, 10));
     EXPECT_TRUE(session.game.FileExists(kContinue));
 }
 
@@ -269,7 +270,7 @@ TEST_F(Play, LosingEveryLifeEndsInTheHighScoresAndLeavesNothingToContinue) {
     session.Shot("gameover");
     const int32_t score = world.score;
     GameplayState& screen = session.Gameplay();
-    ASSERT_TRUE(session.RunUntil([&] { return screen.NextState() == "STD_HIGHSCORE"; }, 600));
+    ASSERT_TRUE(session.RunUntil([&] { return screen.NextState() == kScreenHighScore; }, 600));
     EXPECT_EQ(session.game.Context().score, score);
     EXPECT_FALSE(session.game.FileExists(kContinue));
     const bool qualifies = score > 3000;  // the lowest of the default table
@@ -277,7 +278,7 @@ TEST_F(Play, LosingEveryLifeEndsInTheHighScoresAndLeavesNothingToContinue) {
         EXPECT_TRUE(qualifies) << "the stand-in enemies are worth 1500 points each";
     }
     if (qualifies) {
-        ASSERT_TRUE(session.RunUntilScreen("STD_EDITNAME", 10));
+        ASSERT_TRUE(session.RunUntilScreen(kScreenEditName, 10));
         session.RunFrames(5);
         session.Shot("editname");
         // Up from the first cell wraps to the bottom row, left from its
@@ -286,9 +287,9 @@ TEST_F(Play, LosingEveryLifeEndsInTheHighScoresAndLeavesNothingToContinue) {
         session.game.Press(platform::VkLeft);
         session.RunFrames(1);
         session.game.Press(kVkStart);
-        ASSERT_TRUE(session.RunUntilScreen("STD_HIGHSCORE", 30));
+        ASSERT_TRUE(session.RunUntilScreen(kScreenHighScore, 30));
     } else {
-        ASSERT_TRUE(session.RunUntilScreen("STD_HIGHSCORE", 10));
+        ASSERT_TRUE(session.RunUntilScreen(kScreenHighScore, 10));
     }
     session.RunFrames(60);
     session.Shot("highscores");

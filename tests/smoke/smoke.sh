@@ -115,7 +115,7 @@ if [ -z "$wid" ]; then
     first_pid=""
     # A game without its start screen ends at its first frame, before it
     # can be used; once the start screen is registered that is a fault.
-    if [ "$mode" = game ] && ! grep -rqE 'RegisterScreen\(.*"STD_LOAD"' "$source_dir/src"; then
+    if [ "$mode" = game ] && ! grep -rqE 'RegisterScreen\(.*kScreenLoad' "$source_dir/src"; then
         [ "$code" -eq 0 ] || fail "the game ended by itself with exit code $code"
         echo "NOTE: no start screen is registered yet: the game ended by itself at its first"
         echo "      frame with exit code 0; its window, input, second start and close were not checked"

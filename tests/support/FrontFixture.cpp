@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/GameApp.h"
+#include "context/GameContext.h"
 #include "state/State.h"
 
 void FrontFixture::SetUp() {

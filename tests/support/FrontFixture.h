@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "support/SpriteFixture.h"
 
 class FrontFixture : public SpriteFixture {

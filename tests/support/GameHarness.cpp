@@ -3,77 +3,47 @@
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "kit/GameFolder.h"
+#include "kit/TestScratch.h"
 #include "platform/headless/Headless.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A folder name from the running test's names, safe for any file system.
-std::string ScratchName() {
-    std::string name = "zarnoth";
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (info != nullptr) {
-        name += std::string("_") + info->test_suite_name() + "_" + info->name();
-    }
-    name += "_" + std::to_string(getpid());
-    for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!plain) {
-            c = '_';
-        }
-    }
-    return name;
-}
-
-}  // namespace
-
 GameHarness::GameHarness() : GameHarness(Options()) {}
 
 GameHarness::GameHarness(const Options& options) {
-    platform::headless::Reset();
     MakeFolder(options);
-    platform::headless::SetModuleFileName(folder + "zarnoth");
 }
 
 GameHarness::~GameHarness() {
     Finish();
     program.reset();
     platform::headless::Reset();
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const bool failed = info != nullptr && info->result() != nullptr && info->result()->Failed();
-    if (failed) {
+    if (kit::TestFailed()) {
         std::fprintf(stderr, "game folder kept: %s\n", folder.c_str());
-        return;
+        scratch.Keep();
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 void GameHarness::MakeFolder(const Options& options) {
-    fs::path base = fs::path(::testing::TempDir()) / ScratchName();
-    std::error_code error;
-    fs::remove_all(base, error);
-    fs::create_directories(base / "Data", error);
-    EXPECT_FALSE(error) << "cannot create " << base << ": " << error.message();
-    fs::create_directories(base / "Log", error);
-    folder = base.string() + "/";
-    if (options.copyData) {
-        const fs::path built = fs::path(ZARNOTH_GAME_DIR) / "Data";
-        if (fs::is_directory(built)) {
-            fs::copy(built, base / "Data",
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-            EXPECT_FALSE(error) << "cannot copy " << built << ": " << error.message();
-        }
+    if (!scratch.Make(kit::TestScratch("game"))) {
+        ADD_FAILURE() << scratch.Error();
+        return;
     }
+    folder = scratch.Folder();
+    kit::GameFolderSpec spec;
+    const fs::path built = fs::path(ZARNOTH_GAME_DIR) / "Data";
+    if (options.copyData && fs::is_directory(built)) {
+        spec.copyData = built;
+    }
+    std::string error;
+    EXPECT_TRUE(kit::SetUpGameFolder(scratch.Path(), spec, &error)) << error;
     if (options.pixelDoubling) {
         EXPECT_TRUE(WriteFile("Double.zoq", {}));
     }

@@ -42,8 +42,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameContext.h"
 #include "app/Program.h"
+#include "context/GameContext.h"
+#include "kit/Scratch.h"
 #include "platform/Platform.h"
 
 class GameHarness {
@@ -122,6 +123,7 @@ private:
 
     void MakeFolder(const Options& options);
 
+    kit::ScratchFolder scratch;
     std::string folder;
     std::unique_ptr<Program> program;
     bool booted = false;

@@ -12,16 +12,10 @@ RecordingState::~RecordingState() {
     record->destroyed = true;
 }
 
-GameContext* RecordingState::Game() const {
-    return static_cast<GameContext*>(owner);
-}
-
 bool RecordingState::Enter() {
     ++record->enters;
     record->shownAtEnter = platform::headless::WindowShown();
-    if (Game() != nullptr) {
-        record->inputAtEnter = Game()->input;
-    }
+    record->inputAtEnter = Game().input;
     return true;
 }
 
@@ -32,16 +26,14 @@ bool RecordingState::Leave() {
 
 bool RecordingState::Update(float dt, int) {
     record->updateDts.push_back(dt);
-    if (Game() != nullptr) {
-        record->inputAtUpdate = Game()->input;
-    }
+    record->inputAtUpdate = Game().input;
     return script ? script(*this, dt) : true;
 }
 
 bool RecordingState::Render() {
     ++record->renders;
-    if (draw && Game() != nullptr) {
-        draw(*Game());
+    if (draw) {
+        draw(Game());
     }
     return record->renderResult;
 }

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameContext.h"
-#include "app/InputState.h"
-#include "state/State.h"
+#include "context/GameScreen.h"
+#include "context/InputState.h"
 
 struct StateRecord {
     int enters = 0;
@@ -28,7 +27,7 @@ struct StateRecord {
     bool renderResult = true;
 };
 
-class RecordingState : public State {
+class RecordingState : public GameScreen {
 public:
     // Runs after the update is recorded; its result is the update's result.
     using Script = std::function<bool(RecordingState& self, float dt)>;
@@ -41,9 +40,6 @@ public:
     bool Leave() override;
     bool Update(float dt, int paused) override;
     bool Render() override;
-
-    // The owning game context (null before registration).
-    GameContext* Game() const;
 
     // Called by Render (when set) to draw into the context's display.
     std::function<void(GameContext& context)> draw;

@@ -1,31 +1,30 @@
 // Scratch folders, bitmaps, log reading and a bare display for sprite tests.
 #include "support/SpriteFixture.h"
 
-
 #include <fstream>
 #include <iterator>
 
 #include "gfx/BmpWriter.h"
+#include "kit/GameFolder.h"
+#include "kit/TestScratch.h"
 #include "platform/headless/Headless.h"
-#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 
 void SpriteFixture::SetUp() {
-    platform::headless::Reset();
-    root = FreshScratchFolder("sprite");
-    fs::create_directories(root / "Data");
-    fs::create_directories(root / "Log");
-    platform::headless::SetModuleFileName((root / "zarnoth").string());
+    std::string error;
+    ASSERT_TRUE(scratch.Make(kit::TestScratch("sprite"))) << scratch.Error();
+    root = scratch.Path();
+    ASSERT_TRUE(kit::SetUpGameFolder(root, {}, &error)) << error;
 }
 
 void SpriteFixture::TearDown() {
     display.Release();
-    fs::remove_all(root);
+    scratch.Remove();
 }
 
 String SpriteFixture::Folder() const {
-    return String(GameNotation(root.string() + "/").c_str());
+    return String(kit::GameNotation(root.string() + "/").c_str());
 }
 
 String SpriteFixture::GamePath(const char* relative) const {

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "gfx/Gf2D.h"
+#include "kit/FixtureSprites.h"
+#include "kit/Scratch.h"
 #include "sprite/CollectionFormat.h"
-#include "support/FixtureSprites.h"
 #include "util/String.h"
 
 class SpriteFixture : public ::testing::Test {
@@ -44,6 +45,7 @@ protected:
     void MakeDisplay();
     uint16_t PixelAt(int x, int y) const { return display.backBuffer.PixelAt(x, y); }
 
+    kit::ScratchFolder scratch;
     std::filesystem::path root;
     Gf2D display;
 };

@@ -1,13 +1,14 @@
 // The game context: input clearing on a change of screen, drawing only
-// without a pending change, and the shared texts and rectangles.
+// without a pending change, the link of each screen to its context, and
+// the shared texts and rectangles.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/GameContext.h"
-#include "app/GameTexts.h"
+#include "context/GameContext.h"
+#include "context/GameTexts.h"
 #include "platform/headless/Headless.h"
 #include "support/RecordingState.h"
 #include "util/System.h"
@@ -89,6 +90,24 @@ TEST_F(AppContextChange, UnregisteredNameLeavesNothingToDraw) {
     EXPECT_EQ(second->leaves, 1);
     EXPECT_EQ(context.current, nullptr);
     EXPECT_TRUE(context.Render()) << "no screen: nothing drawn, nothing fails";
+}
+
+// A screen reaches the very context it was registered with, whichever way
+// it was registered, and a screen that is not there is not registered.
+TEST(GameContextScreens, EachScreenReachesTheContextThatRegisteredIt) {
+    GameContext one;
+    GameContext two;
+    StateRecord firstRecord;
+    StateRecord secondRecord;
+    auto* first = new RecordingState("A", &firstRecord);
+    auto* second = new RecordingState("unnamed", &secondRecord);
+    ASSERT_TRUE(one.AddState(first));
+    ASSERT_TRUE(RegisterScreen(two, second, "B"));
+    EXPECT_EQ(&first->Game(), &one);
+    EXPECT_EQ(&second->Game(), &two);
+    EXPECT_EQ(two.FindState("B"), second);
+    EXPECT_FALSE(RegisterScreen(two, nullptr, "C"));
+    EXPECT_EQ(two.FindState("C"), nullptr);
 }
 
 TEST(AppCreateStates, FillsTheSharedTextsAndRectangles) {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/GameApp.h"
-#include "app/GameContext.h"
-#include "app/InputState.h"
+#include "context/GameContext.h"
+#include "context/InputState.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 

@@ -7,7 +7,7 @@
 
 #include "SoundTestSupport.h"
 #include "app/GameApp.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "support/GameHarness.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ShipFixture.h"
+#include "game/Collision.h"
 #include "sprite/SpriteAnimation.h"
 #include "sprite/SpriteCollection.h"
 
@@ -286,7 +287,7 @@ TEST(BulletTest, HitEnemiesChoosesTheNearestLiveEnemyAsTarget) {
     bullet.y = 200.5f / 320.0f;
     EXPECT_EQ(bullet.HitEnemies(enemies, 4), -1);
     EXPECT_EQ(bullet.targetIndex, 3);
-    EXPECT_EQ(bullet.targetList, enemies);
+    EXPECT_EQ(bullet.target, &enemies[3]);
 
     // A known target is kept while it is in range...
     bullet.targetIndex = 1;
@@ -481,6 +482,69 @@ TEST(BulletTest, HitPlayerUsesTheShrunkenHitBox) {
     EXPECT_EQ(laser.active, 1);
     EXPECT_EQ(laser.down, 1);
     EXPECT_EQ(laser.targetIndex, -1);
+}
+
+TEST(BulletTest, AMissileTurnsTowardItsTargetInTheListLastTested) {
+    // The first list has the enemy far right of the missile; the second has
+    // one far left at the same index, or none.
+    EnemyShip right[1];
+    PlaceEnemy(right[0], 200, 20);
+    EnemyShip left[1];
+    PlaceEnemy(left[0], 10, 20);
+    struct Case {
+        const char* name;
+        std::span<const EnemyShip> second;
+        int32_t left, right;
+    };
+    const Case cases[] = {
+        {"the same list", right, 0, 1},
+        {"another list", left, 1, 0},
+        {"an empty list", {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Bullet missile = MakeBullet(3);
+        missile.up = 1;
+        missile.ySpeed = 0.5f;
+        missile.xSpeed = 0.3f;
+        missile.xBonusSpeed = 0.08f;  // the drift is over
+        missile.x = 120.5f / 240.0f;
+        ASSERT_EQ(HitEnemies(missile, right), -1);
+        ASSERT_EQ(missile.targetIndex, 0);
+        HitEnemies(missile, c.second);
+        missile.Move(0.01f);
+        EXPECT_EQ(missile.left, c.left) << c.name;
+        EXPECT_EQ(missile.right, c.right) << c.name;
+        EXPECT_EQ(missile.homingLock, c.left + c.right) << c.name;
+    }
+}
+
+TEST(BulletTest, EnemiesWithoutAHitAreaAreTestedInFull) {
+    // Two enemies under the bullet; an area that rules its enemy out makes
+    // the bullet pass it over, a missing one does not.
+    EnemyShip enemies[2];
+    PlaceEnemy(enemies[0], 100, 100);
+    PlaceEnemy(enemies[1], 100, 100);
+    HitArea nowhere[2];
+    nowhere[0].reach = nowhere[1].reach = HitArea::kNowhere;
+    struct Case {
+        size_t areas;
+        int hit;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, -1}};
+    for (const Case& c : cases) {
+        Bullet bullet = MakeBullet(6);
+        bullet.x = 105.5f / 240.0f;
+        bullet.y = 105.5f / 320.0f;
+        EXPECT_EQ(HitEnemies(bullet, enemies, std::span<const HitArea>(nowhere, c.areas)), c.hit)
+            << c.areas;
+    }
+    // The pointer forms take no list from a null pointer or a count below 1.
+    Bullet bullet = MakeBullet(0);
+    bullet.targetIndex = 0;
+    EXPECT_EQ(bullet.HitEnemies(nullptr, 2), -1);
+    EXPECT_EQ(bullet.HitEnemies(enemies, -1, nowhere), -1);
+    EXPECT_EQ(bullet.targetIndex, -1);
+    EXPECT_EQ(bullet.target, nullptr);
 }
 
 }  // namespace

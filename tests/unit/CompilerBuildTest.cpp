@@ -15,7 +15,7 @@
 #include "art/Sheets.h"
 #include "font/BitmapFont.h"
 #include "gfx/Surface.h"
-#include "support/Scratch.h"
+#include "kit/TestScratch.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +23,7 @@ namespace {
 
 class BuildFolder : public ::testing::Test {
 protected:
-    void SetUp() override { root = FreshScratchFolder("zdc"); }
+    void SetUp() override { root = kit::FreshScratchFolder("zdc"); }
     void TearDown() override { fs::remove_all(root); }
 
     static std::map<std::string, std::vector<uint8_t>> Files(const fs::path& dir) {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "PlayPilot.h"
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/Ship.h"
 #include "game/StageFormat.h"
 #include "game/World.h"
@@ -277,7 +277,7 @@ TEST_F(ContentGameplay, EveryStageCanBeFlownToItsEnd) {
         SCOPED_TRACE("stage " + std::to_string(s + 1));
         std::srand(7);
         World world;
-        world.LoadStage(context, stages);
+        world.LoadStage(context->sprites, WorldSounds(), stages);
         world.stageNumber = int32_t(s);  // the intro starts the next one
         const float dt = 1.0f / 60.0f;
         float clock = 0, bossSeen = -1;

@@ -176,6 +176,26 @@ end
     EXPECT_TRUE(CheckStages(d, &error)) << error;
 }
 
+TEST(ContentStageText, WeaponNamesStandForTheStoredNumbers) {
+    // The numbers are what stage files hold: a name must never move.
+    struct Case {
+        const char* weapon;  // the field's text; empty: no weapon field
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {"none", 2},   {"drop", 8},   {"aimed", 9},      {"spread", 10}, {"star", 11}, {"spin", 12},
+        {"heavy", 13}, {"sweep", 14}, {"slowsweep", 15}, {"21", 21},     {"", 8},
+    };
+    for (const Case& c : cases) {
+        const std::string field = *c.weapon != '\0' ? std::string("    weapon ") + c.weapon : "";
+        StageFileDesc d;
+        std::string error;
+        ASSERT_TRUE(Parse("enemy a\n" + field + "\nend\n", &d, &error)) << c.weapon << error;
+        ASSERT_EQ(d.templates.size(), 1u);
+        EXPECT_EQ(d.templates[0].enemy.weaponType, c.stored) << c.weapon;
+    }
+}
+
 TEST(ContentStageText, ErrorsNameTheLine) {
     struct Case {
         const char* text;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "app/GameContext.h"
 #include "game/EnemyControl.h"
 #include "game/EnemyShip.h"
 #include "util/System.h"
@@ -15,7 +14,7 @@
 namespace {
 
 const SpriteCollection& Sprites() {
-    return WorldTestContext()->sprites;
+    return WorldTestSprites();
 }
 
 // Enemy sizes in screen units.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTexts.h"
+#include "context/GameTexts.h"
 #include "font/BitmapFont.h"
 #include "gfx/Draw.h"
 #include "support/SpriteFixture.h"

@@ -2,21 +2,22 @@
 // GameplayFixture.h.
 #include "GameplayFixture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "WorldFixture.h"
-#include "app/GameApp.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/StageWriter.h"
 #include "gfx/Draw.h"
+#include "kit/FixtureSprites.h"
+#include "kit/GameFolder.h"
+#include "kit/TestScratch.h"
 #include "platform/headless/Headless.h"
 #include "sprite/CollectionFormat.h"
 #include "sprite/SpriteCollection.h"
-#include "support/FixtureSprites.h"
 #include "util/Stream.h"
 #include "util/System.h"
 
@@ -131,18 +132,11 @@ StageFileDesc OneStage() {
 }
 
 void GameplayFixture::SetUp() {
-    platform::headless::Reset();
-    const fs::path base =
-        fs::path(::testing::TempDir()) /
-        ("gameplay_" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-         std::to_string(::getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base / "Data");
-    fs::create_directories(base / "Log");
-    fs::create_directories(base / "Art");
-    folder = base.string() + "/";
-    platform::headless::SetModuleFileName(folder + "zarnoth");
+    std::string error;
+    ASSERT_TRUE(scratch.Make(kit::TestScratch("gameplay"))) << scratch.Error();
+    ASSERT_TRUE(kit::SetUpGameFolder(scratch.Path(), {}, &error)) << error;
+    folder = scratch.Folder();
+    ASSERT_TRUE(fs::create_directories(scratch.Path() / "Art"));
     WriteBitmaps(folder + "Art/");
 
     context = new GameContext();
@@ -151,7 +145,7 @@ void GameplayFixture::SetUp() {
     ASSERT_TRUE(context->display.backBuffer.Create(240, 320));
     ASSERT_TRUE(context->display.backBuffer.CreateGC());
     screen = new GameplayState();
-    ASSERT_TRUE(RegisterScreen(*context, screen, "STD_GAMEPLAY"));
+    ASSERT_TRUE(RegisterScreen(*context, screen, kScreenGameplay));
     world = &screen->world;
     input = &context->input;
     WriteStageFile(OneStage());
@@ -161,10 +155,10 @@ void GameplayFixture::TearDown() {
     delete context;
     context = nullptr;
     platform::headless::Reset();
-    if (!HasFailure()) {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+    if (HasFailure()) {
+        scratch.Keep();
     }
+    scratch.Remove();
 }
 
 void GameplayFixture::WriteStageFile(const StageFileDesc& file) {

@@ -1,6 +1,6 @@
 // Test fixture for the gameplay screen: a scratch program folder with a
 // stage file, a game context with small solid-colour sprites and a 240 x 320
-// back buffer, and the screen registered in it as "STD_GAMEPLAY".
+// back buffer, and the screen registered in it as kScreenGameplay.
 //
 // Every sprite is one solid picture (or one per layer), so a test reads
 // what was drawn where from single pixels of the back buffer:
@@ -27,9 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameContext.h"
+#include "context/GameContext.h"
 #include "game/GameplayState.h"
 #include "game/StageFormat.h"
+#include "kit/Scratch.h"
 #include "util/Geometry.h"
 
 namespace gameplaytest {
@@ -99,6 +100,7 @@ protected:
     // Snapshot bytes of the world as it stands.
     std::vector<uint8_t> Snapshot() const;
 
+    kit::ScratchFolder scratch;
     std::string folder;  // with a trailing "/"
     GameContext* context = nullptr;
     GameplayState* screen = nullptr;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "GameplayFixture.h"
+#include "context/ScreenNames.h"
 
 namespace gameplaytest {
 namespace {
@@ -244,7 +245,7 @@ TEST_F(GameplayInput, QuitMenuAndBombKeysByPhase) {
         EXPECT_EQ(screen->paused, c.pausedAfter);
         EXPECT_EQ(world->bombActive, c.bomb ? 1 : 0);
         EXPECT_EQ(Player().bombs, c.bomb ? 2 : 3);
-        EXPECT_EQ(screen->NextState(), c.quits ? "STD_MAINMENU" : "");
+        EXPECT_EQ(screen->NextState(), c.quits ? kScreenMainMenu : "");
     }
 }
 
@@ -413,7 +414,7 @@ TEST_F(GameplayInput, TappingTheQuitMenu) {
         input->stylusUpPos = c.at;
         Frame();
         EXPECT_EQ(screen->paused, c.pausedAfter);
-        EXPECT_EQ(screen->NextState(), c.quits ? "STD_MAINMENU" : "");
+        EXPECT_EQ(screen->NextState(), c.quits ? kScreenMainMenu : "");
         EXPECT_EQ(screen->stylusSteering, 0);
     }
     // Not paused, a tap on the same spot only steers.

@@ -7,6 +7,7 @@
 
 #include "GameplayFixture.h"
 #include "SoundTestSupport.h"
+#include "context/ScreenNames.h"
 #include "sound/SoundPlayer.h"
 #include "util/System.h"
 
@@ -48,7 +49,7 @@ TEST_F(GameplayPhases, FinishedGameHandsItsScoreToTheHighScoresAfterItsWait) {
         EXPECT_TRUE(FileExists(kContinue));
         EXPECT_EQ(context->score, 0);
         screen->Update(0.25f, 0);
-        EXPECT_EQ(screen->NextState(), "STD_HIGHSCORE");
+        EXPECT_EQ(screen->NextState(), kScreenHighScore);
         EXPECT_EQ(context->score, 4711);
         EXPECT_FALSE(FileExists(kContinue));
     }
@@ -157,14 +158,14 @@ TEST_F(GameplayPhases, PlayTimeRunsDuringPlayOnly) {
 TEST_F(GameplayPhases, SoundsGoToTheWorldOnlyWithSoundOn) {
     context->soundEnabled = 1;
     Enter(1);
-    EXPECT_EQ(world->explosionSound, &context->sounds[SoundExplosion]);
-    EXPECT_EQ(world->damageSound, &context->sounds[SoundDamage]);
-    EXPECT_EQ(world->pickupSound, &context->sounds[SoundPickup]);
+    EXPECT_EQ(world->sounds.explosion, &context->sounds[SoundExplosion]);
+    EXPECT_EQ(world->sounds.damage, &context->sounds[SoundDamage]);
+    EXPECT_EQ(world->sounds.pickup, &context->sounds[SoundPickup]);
     context->soundEnabled = 0;
     Enter(1);
-    EXPECT_EQ(world->explosionSound, nullptr);
-    EXPECT_EQ(world->damageSound, nullptr);
-    EXPECT_EQ(world->pickupSound, nullptr);
+    EXPECT_EQ(world->sounds.explosion, nullptr);
+    EXPECT_EQ(world->sounds.damage, nullptr);
+    EXPECT_EQ(world->sounds.pickup, nullptr);
 }
 
 class GameplaySounds : public GameplayFixture {

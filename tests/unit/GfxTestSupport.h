@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "gfx/Surface.h"
+#include "kit/GameFolder.h"
+#include "kit/TestScratch.h"
 #include "platform/headless/Headless.h"
-#include "support/Scratch.h"
 
 namespace gfxtest {
 
@@ -25,20 +26,19 @@ using Bytes = std::vector<uint8_t>;
 class ScratchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::Reset();
-        root = FreshScratchFolder("gfx");
-        fs::create_directories(root / "Data");
-        fs::create_directories(root / "Log");
-        platform::headless::SetModuleFileName((root / "zarnoth").string());
+        std::string error;
+        ASSERT_TRUE(scratch.Make(kit::TestScratch("gfx"))) << scratch.Error();
+        root = scratch.Path();
+        ASSERT_TRUE(kit::SetUpGameFolder(root, {}, &error)) << error;
     }
     void TearDown() override {
         platform::headless::Reset();
-        fs::remove_all(root);
+        scratch.Remove();
     }
 
     // A file under Data in game notation.
     String GamePath(const std::string& name) const {
-        return String(GameNotation((root / "Data").string() + "/" + name).c_str());
+        return String(kit::GameNotation((root / "Data").string() + "/" + name).c_str());
     }
 
     void WriteData(const std::string& name, const Bytes& bytes) const {
@@ -64,6 +64,7 @@ protected:
         return lines;
     }
 
+    kit::ScratchFolder scratch;
     fs::path root;
 };
 

@@ -2,12 +2,11 @@
 // virtual clock and calendar, program path and frame snapshots.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "kit/TestScratch.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 
@@ -261,8 +260,9 @@ TEST_F(HeadlessMachine, SavedPngHoldsTheFrameAtEightBitsPerChannel) {
     pixels[240 * 10 + 2] = 0x0410;  // half green, half blue
     EndDraw();
 
-    const std::string path =
-        ::testing::TempDir() + "/headless_frame_" + std::to_string(getpid()) + ".png";
+    const kit::ScratchFolder scratch(kit::TestScratch("headless_frame"));
+    ASSERT_TRUE(scratch.Made()) << scratch.Error();
+    const std::string path = scratch.Folder() + "frame.png";
     ASSERT_TRUE(headless::SaveFramePng(path));
     int width = 0, height = 0, channels = 0;
     unsigned char* image = stbi_load(path.c_str(), &width, &height, &channels, 3);
@@ -280,7 +280,6 @@ TEST_F(HeadlessMachine, SavedPngHoldsTheFrameAtEightBitsPerChannel) {
     EXPECT_EQ(at(2, 10, 2), 132);
     EXPECT_EQ(at(3, 3, 0), 0);
     stbi_image_free(image);
-    std::remove(path.c_str());
 
     EXPECT_FALSE(headless::SaveFramePng("/nonexistent/folder/frame.png"));
 }

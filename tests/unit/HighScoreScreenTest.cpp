@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "context/ScreenNames.h"
 #include "screens/HighScoreScreen.h"
 #include "state/State.h"
 #include "support/FrontFixture.h"
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         FrontFixture::SetUp();
         LoadArt();
-        screen = Add(new HighScoreScreen(), "STD_HIGHSCORE");
+        screen = Add(new HighScoreScreen(), kScreenHighScore);
     }
     std::vector<int> Scores() const {
         std::vector<int> scores;
@@ -48,14 +49,14 @@ protected:
         ASSERT_TRUE(Frame());
         screen->menu.selection = HighScoreScreen::ItemBack;
         Release(KeyStart);
-        ASSERT_EQ(RunUntilRequest(), "STD_MAINMENU");
+        ASSERT_EQ(RunUntilRequest(), kScreenMainMenu);
         screen->Leave();
     }
     HighScoreScreen* screen = nullptr;
 };
 
 TEST_F(HighScoreScreenTest, WithoutAFileShowsAndSavesTheDefaultTable) {
-    Start("STD_HIGHSCORE");
+    Start(kScreenHighScore);
     ASSERT_TRUE(Frame(0.0f));
     EXPECT_EQ(Requested(), "");
     EXPECT_EQ(Scores(), (std::vector<int>{3000, 5000, 7000, 10000, 20000}));
@@ -75,16 +76,16 @@ TEST_F(HighScoreScreenTest, WithoutAFileShowsAndSavesTheDefaultTable) {
 }
 
 TEST_F(HighScoreScreenTest, AQualifyingScoreWithoutANameGoesToTheNameEntryFirst) {
-    Add(new State(), "STD_EDITNAME");
+    Add(new GameScreen(), kScreenEditName);
     game.score = 3001;
-    Start("STD_HIGHSCORE");
+    Start(kScreenHighScore);
     ASSERT_TRUE(Frame(0.0f));
-    EXPECT_EQ(Current(), "STD_EDITNAME") << "left at once";
+    EXPECT_EQ(Current(), kScreenEditName) << "left at once";
     EXPECT_EQ(game.score, 3001) << "kept for the return";
 
     // Back with the name: filed, then both hand-over fields are cleared.
     game.playerName = "ACE";
-    Start("STD_HIGHSCORE");
+    Start(kScreenHighScore);
     ASSERT_TRUE(Frame(0.0f));
     EXPECT_EQ(Requested(), "");
     EXPECT_EQ(Scores(), (std::vector<int>{3001, 5000, 7000, 10000, 20000}));
@@ -95,7 +96,7 @@ TEST_F(HighScoreScreenTest, AQualifyingScoreWithoutANameGoesToTheNameEntryFirst)
     EXPECT_EQ(FileScores(), (std::vector<int>{3001, 5000, 7000, 10000, 20000}));
 
     // The next visit reads the saved table and files nothing.
-    Start("STD_HIGHSCORE");
+    Start(kScreenHighScore);
     ASSERT_TRUE(Frame(0.0f));
     EXPECT_EQ(Scores(), (std::vector<int>{3001, 5000, 7000, 10000, 20000}));
 }
@@ -105,7 +106,7 @@ TEST_F(HighScoreScreenTest, AScoreThatDoesNotQualifyIsDroppedWithoutAskingForANa
         SCOPED_TRACE(name);
         game.score = 3000;
         game.playerName = name;
-        Start("STD_HIGHSCORE");
+        Start(kScreenHighScore);
         ASSERT_TRUE(Frame(0.0f));
         EXPECT_EQ(Requested(), "");
         EXPECT_EQ(Scores(), (std::vector<int>{3000, 5000, 7000, 10000, 20000}));
@@ -114,7 +115,7 @@ TEST_F(HighScoreScreenTest, AScoreThatDoesNotQualifyIsDroppedWithoutAskingForANa
 }
 
 TEST_F(HighScoreScreenTest, TheTextCreepsUpAndTheMenuStepsIt) {
-    Start("STD_HIGHSCORE");
+    Start(kScreenHighScore);
     ASSERT_TRUE(Frame(0.0f));
     ASSERT_TRUE(Frame(1.0f));
     EXPECT_FLOAT_EQ(screen->scroll.targetY, 78.0f);

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
+#include "kit/TestScratch.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
-#include "support/Scratch.h"
 #include "util/Log.h"
 #include "util/System.h"
 
@@ -32,7 +32,7 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::headless::Reset();
-        root = FreshScratchFolder("log");
+        root = kit::FreshScratchFolder("log");
         UseProgramFolder(root / "game");
     }
     void TearDown() override {
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(LogTest, AppDirIsTheWholeFolderWithItsBackslash) {
-    EXPECT_EQ(std::string(GetAppDir().CStr()), GameNotation(programFolder.string()) + "\\");
+    EXPECT_EQ(std::string(GetAppDir().CStr()), kit::GameNotation(programFolder.string()) + "\\");
 
     platform::headless::SetModuleFileName("/Program Files/Game/game.exe");
     EXPECT_EQ(GetAppDir(), "\\Program Files\\Game\\");
@@ -69,7 +69,7 @@ TEST_F(LogTest, AppDirIsTheWholeFolderWithItsBackslash) {
     platform::headless::SetModuleFileName(deep + "zarnoth");
     const String dir = GetAppDir();
     EXPECT_GT(dir.Length(), 400);
-    EXPECT_EQ(std::string(dir.CStr()), GameNotation(deep));
+    EXPECT_EQ(std::string(dir.CStr()), kit::GameNotation(deep));
 
     platform::headless::SetModuleFileName("zarnoth");
     EXPECT_TRUE(GetAppDir().IsEmpty());

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/TestScratch.h"
 #include "platform/Platform.h"
-#include "support/Scratch.h"
 #include "util/System.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = FreshScratchFolder("paths");
+        root = kit::FreshScratchFolder("paths");
         fs::create_directories(root / "Data" / "Sub");
         Touch(root / "Data" / "Sound.dat");
         Touch(root / "Data" / "Sub" / "Deep.bin");
@@ -34,7 +34,7 @@ protected:
     }
 
     // The native folder written in game notation, with a trailing "\".
-    std::string GameRoot() const { return GameNotation(root.string() + "/"); }
+    std::string GameRoot() const { return kit::GameNotation(root.string() + "/"); }
 
     std::string Native(const std::string& relative) const { return (root / relative).string(); }
 

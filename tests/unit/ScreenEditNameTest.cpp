@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "context/ScreenNames.h"
 #include "screens/EditNameScreen.h"
 #include "screens/NameKeyboard.h"
 #include "support/FrontFixture.h"
@@ -67,10 +68,10 @@ protected:
     void SetUp() override {
         FrontFixture::SetUp();
         LoadArt();
-        screen = Add(new EditNameScreen(), "STD_EDITNAME");
+        screen = Add(new EditNameScreen(), kScreenEditName);
     }
     void Enter() {
-        Start("STD_EDITNAME");
+        Start(kScreenEditName);
         ASSERT_TRUE(Frame(0.0f));
     }
     // Taps the centre of keyboard cell c.
@@ -111,7 +112,7 @@ TEST_F(EditNameTest, KeysMoveAndTypeTapsTypeAtOnceAndEndTakesTwoTaps) {
     EXPECT_EQ(Requested(), "");
     TapCell(99);
     EXPECT_EQ(screen->done, 1);
-    EXPECT_EQ(Requested(), "STD_HIGHSCORE");
+    EXPECT_EQ(Requested(), kScreenHighScore);
     EXPECT_EQ(std::string(game.playerName.CStr()), "+");
 }
 
@@ -137,7 +138,7 @@ TEST_F(EditNameTest, EndWithAnEmptyNameFilesItAsZoqAndClearsTheContinueFile) {
     Enter();
     screen->selection = keyboard::kEnd;
     Key(KeyStart);
-    EXPECT_EQ(Requested(), "STD_HIGHSCORE");
+    EXPECT_EQ(Requested(), kScreenHighScore);
     screen->Leave();
     EXPECT_EQ(std::string(game.playerName.CStr()), "ZOQ");
     EXPECT_EQ(ReadBytes("Data/Continue.dat"), (std::vector<uint8_t>{0, 0, 0, 0}));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "context/ScreenNames.h"
 #include "screens/ChooseLevelScreen.h"
 #include "screens/LoadScreen.h"
 #include "screens/MainMenuScreen.h"
@@ -54,8 +55,8 @@ public:
 };
 
 TEST_F(ScreenFlow, LoadDrawsTheBarFilledToTheFraction) {
-    LoadScreen* load = Add(new LoadScreen(), "STD_LOAD");
-    Start("STD_LOAD");
+    LoadScreen* load = Add(new LoadScreen(), kScreenLoad);
+    Start(kScreenLoad);
     ASSERT_TRUE(Frame(0.0f));
     load->Progress(0.5f);
     const uint16_t white = Color(0xFFFFFF).ToPixel();
@@ -84,7 +85,7 @@ TEST_F(ScreenFlow, LoadReadsTheSoundSwitchAndDefaultsToOn) {
         {"on", true, {1, 0, 0, 0}, 1},
         {"any nonzero value", true, {7, 0, 0, 0}, 7},
     };
-    Add(new LoadScreen(), "STD_LOAD");
+    Add(new LoadScreen(), kScreenLoad);
     for (const SoundFileCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(Native("Data/Sound.dat"));
@@ -92,7 +93,7 @@ TEST_F(ScreenFlow, LoadReadsTheSoundSwitchAndDefaultsToOn) {
             WriteBytes("Data/Sound.dat", c.bytes);
         }
         game.soundEnabled = 0;
-        Start("STD_LOAD");
+        Start(kScreenLoad);
         ASSERT_TRUE(Frame(0.0f));
         EXPECT_EQ(game.soundEnabled, c.expected);
         EXPECT_FALSE(Exists("Data/Sound.dat") && !c.present) << "the load screen writes nothing";
@@ -113,8 +114,8 @@ TEST_F(ScreenFlow, LoadReadsTheCollectionWithProgressAndHandsOverAfterFourSecond
     ASSERT_TRUE(WriteCollectionFile(GamePath("Data\\Shooting.gan"), desc));
     game.spritePath = GamePath("Data\\Shooting.gan");
 
-    CountingLoad* load = Add(new CountingLoad(), "STD_LOAD");
-    Start("STD_LOAD");
+    CountingLoad* load = Add(new CountingLoad(), kScreenLoad);
+    Start(kScreenLoad);
     ASSERT_TRUE(Frame(0.5f));
     EXPECT_EQ(load->loaded, 1);
     EXPECT_EQ(game.sprites.ObjectCount(), 1);
@@ -131,7 +132,7 @@ TEST_F(ScreenFlow, LoadReadsTheCollectionWithProgressAndHandsOverAfterFourSecond
         ASSERT_TRUE(Frame(0.5f));
         ++frames;
     }
-    EXPECT_EQ(Requested(), "STD_TITLE");
+    EXPECT_EQ(Requested(), kScreenTitle);
     EXPECT_EQ(frames, 9) << "the first update whose time is beyond 4 s";
     EXPECT_EQ(game.sprites.ObjectCount(), 1) << "loaded once";
 }
@@ -153,8 +154,8 @@ TEST_F(ScreenFlow, TitleSkipsOnlyOnAStartReleaseOrATouchDuringIt) {
     custom.resize(3);
     custom[2] = Lasting(6.0f);
     LoadArt();
-    Add(new TitleScreen(), "STD_TITLE");
-    Start("STD_TITLE");
+    Add(new TitleScreen(), kScreenTitle);
+    Start(kScreenTitle);
     // Down before the title started: cleared by Enter.
     game.input.held[KeyStart] = 1;
     Release(KeyStart);
@@ -170,13 +171,13 @@ TEST_F(ScreenFlow, TitleSkipsOnlyOnAStartReleaseOrATouchDuringIt) {
     }
     Release(KeyStart);
     ASSERT_TRUE(Frame(0.0f));
-    EXPECT_EQ(Requested(), "STD_MAINMENU");
+    EXPECT_EQ(Requested(), kScreenMainMenu);
     EXPECT_EQ(game.input.released[KeyStart], 0) << "consumed";
 
     game.current->nextState = "";
     Touch(100, 100);
     ASSERT_TRUE(Frame(0.0f));
-    EXPECT_EQ(Requested(), "STD_MAINMENU");
+    EXPECT_EQ(Requested(), kScreenMainMenu);
     EXPECT_EQ(game.input.stylusDown, 0);
 }
 
@@ -184,8 +185,8 @@ TEST_F(ScreenFlow, TitleHandsOverOnceItsAnimationHasPlayed) {
     custom.resize(3);
     custom[2] = Lasting(6.0f);
     LoadArt();
-    Add(new TitleScreen(), "STD_TITLE");
-    Start("STD_TITLE");
+    Add(new TitleScreen(), kScreenTitle);
+    Start(kScreenTitle);
     int frames = 0;
     while (Requested().empty() && frames < 100) {
         ASSERT_TRUE(Frame(0.5f));
@@ -197,29 +198,29 @@ TEST_F(ScreenFlow, TitleHandsOverOnceItsAnimationHasPlayed) {
 
 TEST_F(ScreenFlow, TitleWithoutItsAnimationEndsAtOnce) {
     LoadArt(2);
-    Add(new TitleScreen(), "STD_TITLE");
-    Start("STD_TITLE");
+    Add(new TitleScreen(), kScreenTitle);
+    Start(kScreenTitle);
     ASSERT_TRUE(Frame(0.0f));
-    EXPECT_EQ(Requested(), "STD_MAINMENU");
+    EXPECT_EQ(Requested(), kScreenMainMenu);
 }
 
 // --- main menu ---------------------------------------------------------------
 
 TEST_F(ScreenFlow, MainMenuItemsLeadToTheirScreensAfterClosing) {
     LoadArt();
-    Add(new MainMenuScreen(), "STD_MAINMENU");
-    const char* const expected[] = {"STD_CHOOSELEVEL", "STD_HIGHSCORE", "STD_HELP",
-                                    "STD_OPTION",      "STD_ABOUT",     "Exit"};
+    Add(new MainMenuScreen(), kScreenMainMenu);
+    const char* const expected[] = {kScreenChooseLevel, kScreenHighScore, kScreenHelp,
+                                    kScreenOption,      kScreenAbout,     kScreenExit};
     for (int item = 0; item < 6; ++item) {
         SCOPED_TRACE(item);
-        Start("STD_MAINMENU");
+        Start(kScreenMainMenu);
         EXPECT_EQ(Choose(item), expected[item]);
     }
 }
 
 TEST_F(ScreenFlow, MainMenuStartsTheMusicOnlyWhenPendingAndSoundIsOn) {
     LoadArt();
-    Add(new MainMenuScreen(), "STD_MAINMENU");
+    Add(new MainMenuScreen(), kScreenMainMenu);
     struct Case {
         int pending, sound, playing;
     } cases[] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}};
@@ -228,7 +229,7 @@ TEST_F(ScreenFlow, MainMenuStartsTheMusicOnlyWhenPendingAndSoundIsOn) {
         game.sounds[SoundMenu].Stop();
         game.menuMusicPending = c.pending;
         game.soundEnabled = c.sound;
-        Start("STD_MAINMENU");
+        Start(kScreenMainMenu);
         ASSERT_TRUE(Frame(0.0f));
         EXPECT_EQ(MusicPlaying(), c.playing);
         EXPECT_EQ(game.menuMusicPending, 0) << "cleared whatever the sound switch";
@@ -250,10 +251,10 @@ TEST_F(ScreenFlow, OptionsOpenOnTheCurrentSettingAndIgnoreLeftAndRight) {
     custom.resize(58);
     custom[57] = row;
     LoadArt();
-    OptionScreen* options = Add(new OptionScreen(), "STD_OPTION");
+    OptionScreen* options = Add(new OptionScreen(), kScreenOption);
     for (int sound : {1, 0}) {
         game.soundEnabled = sound;
-        Start("STD_OPTION");
+        Start(kScreenOption);
         options->menu = Menu();
         ASSERT_TRUE(Frame());
         EXPECT_EQ(options->menu.selection, sound ? 0 : 1);
@@ -287,7 +288,7 @@ TEST_F(ScreenFlow, OptionsSwitchAndSaveTheSoundAndTheMusicFollows) {
         {"back with sound off", 2, 0, false, 0, {}, 0},
     };
     LoadArt();
-    Add(new OptionScreen(), "STD_OPTION");
+    Add(new OptionScreen(), kScreenOption);
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(Native("Data/Sound.dat"));
@@ -296,7 +297,7 @@ TEST_F(ScreenFlow, OptionsSwitchAndSaveTheSoundAndTheMusicFollows) {
             game.sounds[SoundMenu].Play(1);
         }
         game.soundEnabled = c.soundBefore;
-        Start("STD_OPTION");
+        Start(kScreenOption);
         Frame();
         Frame();
         auto* options = static_cast<OptionScreen*>(game.current);
@@ -310,18 +311,18 @@ TEST_F(ScreenFlow, OptionsSwitchAndSaveTheSoundAndTheMusicFollows) {
         } else {
             EXPECT_EQ(ReadBytes("Data/Sound.dat"), c.file);
         }
-        EXPECT_EQ(RunUntilRequest(), "STD_MAINMENU");
+        EXPECT_EQ(RunUntilRequest(), kScreenMainMenu);
     }
 }
 
 TEST_F(ScreenFlow, OptionsStillSwitchTheMusicWhenTheFileCannotBeWritten) {
     LoadArt();
-    auto* options = Add(new OptionScreen(), "STD_OPTION");
+    auto* options = Add(new OptionScreen(), kScreenOption);
     std::filesystem::remove_all(Native("Data/Sound.dat"));
     std::filesystem::create_directories(Native("Data/Sound.dat"));  // in the way
     game.soundEnabled = 1;
     game.sounds[SoundMenu].Play(1);
-    Start("STD_OPTION");
+    Start(kScreenOption);
     Frame();
     Frame();
     options->menu.selection = OptionScreen::ItemSoundOff;
@@ -329,7 +330,7 @@ TEST_F(ScreenFlow, OptionsStillSwitchTheMusicWhenTheFileCannotBeWritten) {
     ASSERT_TRUE(Frame());
     EXPECT_EQ(game.soundEnabled, 0);
     EXPECT_EQ(MusicPlaying(), 0);
-    EXPECT_EQ(RunUntilRequest(), "STD_MAINMENU");
+    EXPECT_EQ(RunUntilRequest(), kScreenMainMenu);
 }
 
 // --- level selection ---------------------------------------------------------
@@ -347,17 +348,17 @@ struct LevelCase {
 
 TEST_F(ScreenFlow, LevelSelectionStartsTheChosenGameOrThePendingNameEntry) {
     const LevelCase cases[] = {
-        {"no file, item 1: stage 1", false, {}, 1, 0, "STD_GAMEPLAY", 1, 1},
-        {"no file, item 3: stage 3", false, {}, 3, 0, "STD_GAMEPLAY", 3, 1},
-        {"marker 0: no continue", true, {0, 0, 0, 0}, 1, 0, "STD_GAMEPLAY", 1, 1},
-        {"short file: no continue", true, {1, 0, 0}, 1, 0, "STD_GAMEPLAY", 1, 1},
-        {"marker 1: continue", true, {1, 0, 0, 0, 9, 9}, 1, 1, "STD_GAMEPLAY", 0, 1},
-        {"marker 1, item 2: stage 1", true, {1, 0, 0, 0}, 2, 1, "STD_GAMEPLAY", 1, 1},
-        {"marker 2: the name entry", true, {2, 0, 0, 0, 0, 0, 0, 0}, 1, 1, "STD_EDITNAME", -1, 0},
-        {"back", true, {1, 0, 0, 0}, 0, 1, "STD_MAINMENU", -1, 0},
+        {"no file, item 1: stage 1", false, {}, 1, 0, kScreenGameplay, 1, 1},
+        {"no file, item 3: stage 3", false, {}, 3, 0, kScreenGameplay, 3, 1},
+        {"marker 0: no continue", true, {0, 0, 0, 0}, 1, 0, kScreenGameplay, 1, 1},
+        {"short file: no continue", true, {1, 0, 0}, 1, 0, kScreenGameplay, 1, 1},
+        {"marker 1: continue", true, {1, 0, 0, 0, 9, 9}, 1, 1, kScreenGameplay, 0, 1},
+        {"marker 1, item 2: stage 1", true, {1, 0, 0, 0}, 2, 1, kScreenGameplay, 1, 1},
+        {"marker 2: the name entry", true, {2, 0, 0, 0, 0, 0, 0, 0}, 1, 1, kScreenEditName, -1, 0},
+        {"back", true, {1, 0, 0, 0}, 0, 1, kScreenMainMenu, -1, 0},
     };
     LoadArt();
-    auto* level = Add(new ChooseLevelScreen(), "STD_CHOOSELEVEL");
+    auto* level = Add(new ChooseLevelScreen(), kScreenChooseLevel);
     for (const LevelCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(Native("Data/Continue.dat"));
@@ -367,7 +368,7 @@ TEST_F(ScreenFlow, LevelSelectionStartsTheChosenGameOrThePendingNameEntry) {
         game.stage = 42;
         game.menuMusicPending = 0;
         game.sounds[SoundMenu].Play(1);
-        Start("STD_CHOOSELEVEL");
+        Start(kScreenChooseLevel);
         Frame();
         EXPECT_EQ(level->continueAvailable, c.continueAvailable);
         EXPECT_EQ(level->menu.selection, 1) << "every visit opens on item 1";
@@ -383,14 +384,14 @@ TEST_F(ScreenFlow, LevelSelectionStartsTheChosenGameOrThePendingNameEntry) {
 
 TEST_F(ScreenFlow, LevelSelectionUsesTheItemSetThatMatchesTheContinueFile) {
     LoadArt();
-    auto* level = Add(new ChooseLevelScreen(), "STD_CHOOSELEVEL");
+    auto* level = Add(new ChooseLevelScreen(), kScreenChooseLevel);
     for (bool saved : {false, true}) {
         SCOPED_TRACE(saved);
         std::filesystem::remove(Native("Data/Continue.dat"));
         if (saved) {
             WriteBytes("Data/Continue.dat", {1, 0, 0, 0});
         }
-        Start("STD_CHOOSELEVEL");
+        Start(kScreenChooseLevel);
         level->menu = Menu();
         Frame();
         SpriteObj* front = game.sprites.GetObject(30);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "context/ScreenNames.h"
 #include "screens/ScrollingText.h"
 #include "screens/TextScreen.h"
 #include "support/FrontFixture.h"
@@ -100,8 +101,8 @@ TEST_F(TextScreens, EachScreenLaysOutItsOwnTextBelowItsFrameAndGoesBack) {
         const char* laidOut;
     } cases[] = {
         // Centre puts spaces in front; Justify leaves a short last line.
-        {"STD_HELP", &kHelpStyle, 34, 35, 42, "Help"},
-        {"STD_ABOUT", &kAboutStyle, 25, 26, 33, "About"},
+        {kScreenHelp, &kHelpStyle, 34, 35, 42, "Help"},
+        {kScreenAbout, &kAboutStyle, 25, 26, 33, "About"},
     };
     LoadArt();
     game.helpText = "Help";
@@ -134,7 +135,7 @@ TEST_F(TextScreens, EachScreenLaysOutItsOwnTextBelowItsFrameAndGoesBack) {
 
         ASSERT_TRUE(Frame());
         Release(KeyStart);
-        EXPECT_EQ(RunUntilRequest(), "STD_MAINMENU");
+        EXPECT_EQ(RunUntilRequest(), kScreenMainMenu);
     }
 }
 
@@ -145,8 +146,8 @@ TEST_F(TextScreens, StepsComeFromTheMenuAndStopTheDrift) {
         lines += "line\r\n";
     }
     game.helpText = lines.c_str();
-    auto* help = Add(new TextScreen(kHelpStyle), "STD_HELP");
-    Start("STD_HELP");
+    auto* help = Add(new TextScreen(kHelpStyle), kScreenHelp);
+    Start(kScreenHelp);
     ASSERT_TRUE(Frame(0.0f));
     ASSERT_TRUE(Frame(0.1f));
     ASSERT_EQ(help->menu.state, MenuOpen);

@@ -1,17 +1,15 @@
 // Builds the test sprite collection described in ShipFixture.h.
 #include "ShipFixture.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "kit/FixtureSprites.h"
+#include "kit/TestScratch.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/CollectionFormat.h"
 #include "sprite/SpriteCollection.h"
-#include "support/FixtureSprites.h"
 
 namespace {
 
@@ -71,9 +69,7 @@ struct Sprites {
     Sprites() {
         collection.SetCache(&cache);
         EXPECT_TRUE(LoadOnWhiteBitmap(collection, TestCollection(),
-                                      std::filesystem::path(::testing::TempDir()) /
-                                          ("ships_sprites_" + std::to_string(::getpid())),
-                                      "Ships.bmp"));
+                                      kit::TestScratch("ships_sprites"), "Ships.bmp"));
     }
 
     BitmapCache cache;

@@ -201,11 +201,10 @@ TEST(ShipSaveTest, LoadGivesThePoolFreshBulletsAndAppendsGunLayers) {
     Ship loaded;
     SetUpShip(loaded, 0);
     EnemyShip enemies[1];
-    loaded.BulletAt(0).targetList = enemies;
-    loaded.BulletAt(0).targetCount = 1;
+    loaded.BulletAt(0).target = &enemies[0];
     MemoryInStream in(sink.bytes.data(), sink.bytes.size());
     ASSERT_TRUE(loaded.Load(in));
-    EXPECT_EQ(loaded.BulletAt(0).targetList, nullptr);
+    EXPECT_EQ(loaded.BulletAt(0).target, nullptr);
     EXPECT_EQ(loaded.BulletAt(0).sprite, nullptr);  // rebound by SetupGuns
     EXPECT_EQ(loaded.gunLayers, (std::vector<int32_t>{0, 2, 3, 5, 0, 2, 3, 5}));
     loaded.SetupGuns(loaded.weaponType, TestSprites());

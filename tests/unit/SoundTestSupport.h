@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/TestScratch.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
-#include "support/Scratch.h"
 #include "util/String.h"
 
 namespace soundtest {
@@ -103,7 +103,7 @@ class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::headless::Reset();
-        root = FreshScratchFolder("sound");
+        root = kit::FreshScratchFolder("sound");
     }
 
     void TearDown() override {

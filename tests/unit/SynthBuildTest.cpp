@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/TestScratch.h"
 #include "sound/WaveFile.h"
-#include "support/Scratch.h"
 #include "synth/SynthBuild.h"
 #include "util/Stream.h"
 
@@ -21,7 +21,7 @@ namespace {
 class SynthBuildTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        assets = FreshScratchFolder("synth_build");
+        assets = kit::FreshScratchFolder("synth_build");
         fs::create_directories(assets / "sounds");
     }
     void TearDown() override { fs::remove_all(assets); }

@@ -3,12 +3,12 @@
 // transposition, repeats), settings and patches, patch files, and the
 // mistakes it reports with their line.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "kit/TestScratch.h"
 #include "synth/Score.h"
 
 namespace {
@@ -193,9 +193,9 @@ TEST(SynthScoreTest, SettingsPatchesAndLayers) {
 }
 
 TEST(SynthScoreTest, PatchFilesAreFoundBesideTheScore) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      ("zarnoth_synth_use_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const kit::ScratchFolder scratch(kit::TestScratch("synth_use"));
+    ASSERT_TRUE(scratch.Made()) << scratch.Error();
+    const std::filesystem::path& dir = scratch.Path();
     std::ofstream(dir / "kit.patches") << "patch kick\n  wave sine\nend\n";
     std::ofstream(dir / "bad.patches") << "patch ok\nend\ntempo 100\n";
     std::ofstream(dir / "a.score") << "sound A.wav\nuse kit.patches\ntrack t patch=kick\n x\nend\n";
@@ -210,7 +210,6 @@ TEST(SynthScoreTest, PatchFilesAreFoundBesideTheScore) {
     EXPECT_FALSE(ParseScoreFile((dir / "c.score").string(), &score, &error));
     EXPECT_NE(error.find("c.score:2: cannot read"), std::string::npos) << error;
     EXPECT_FALSE(ParseScoreFile((dir / "missing.score").string(), &score, &error));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SynthScoreTest, ReportsMistakesWithTheirLine) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Scratch.h"
+#include "kit/TestScratch.h"
 #include "util/Stream.h"
 
 namespace {
@@ -26,14 +26,14 @@ using Bytes = std::vector<uint8_t>;
 class UtilStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = FreshScratchFolder("stream");
+        root = kit::FreshScratchFolder("stream");
         fs::create_directories(root / "Data");
     }
     void TearDown() override { fs::remove_all(root); }
 
     // A file under root/Data in game notation.
     String GamePath(const std::string& name) const {
-        return String(GameNotation((root / "Data").string() + "/" + name).c_str());
+        return String(kit::GameNotation((root / "Data").string() + "/" + name).c_str());
     }
 
     fs::path DataFile(const std::string& name) const { return root / "Data" / name; }

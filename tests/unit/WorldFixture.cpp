@@ -1,18 +1,15 @@
 // Builds the world test sprites and stage data described in WorldFixture.h.
 #include "WorldFixture.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/GameContext.h"
+#include "kit/FixtureSprites.h"
+#include "kit/TestScratch.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/CollectionFormat.h"
 #include "sprite/SpriteCollection.h"
-#include "support/FixtureSprites.h"
 
 namespace {
 
@@ -63,24 +60,22 @@ CollectionDesc WorldCollection() {
     return desc;
 }
 
-struct TestContext {
-    TestContext() {
-        context.sprites.SetCache(&cache);
-        EXPECT_TRUE(LoadOnWhiteBitmap(context.sprites, WorldCollection(),
-                                      std::filesystem::path(::testing::TempDir()) /
-                                          ("world_sprites_" + std::to_string(::getpid())),
+struct TestSprites {
+    TestSprites() {
+        sprites.SetCache(&cache);
+        EXPECT_TRUE(LoadOnWhiteBitmap(sprites, WorldCollection(), kit::TestScratch("world_sprites"),
                                       "World.bmp"));
     }
 
     BitmapCache cache;
-    GameContext context;
+    SpriteCollection sprites;
 };
 
 }  // namespace
 
-GameContext* WorldTestContext() {
-    static TestContext* test = new TestContext();  // lives to the end of the run
-    return &test->context;
+const SpriteCollection& WorldTestSprites() {
+    static TestSprites* test = new TestSprites();  // lives to the end of the run
+    return test->sprites;
 }
 
 EnemyTemplateDesc QuietTemplate(int32_t hitPoints, int32_t scoreValue) {
@@ -122,7 +117,7 @@ StageFileDesc MakeFile(std::vector<EnemyTemplateDesc> templates, std::vector<Sta
 }
 
 void StartPlaying(World& world, const StageFileDesc& file) {
-    world.LoadStage(WorldTestContext(), file);
+    world.LoadStage(WorldTestSprites(), WorldSounds(), file);
     world.Update(1.0f);
     world.Update(0.6f);
     ASSERT_EQ(world.phase, kPhasePlay);

@@ -19,9 +19,8 @@
 #include "game/StageFormat.h"
 #include "game/World.h"
 
-class GameContext;
-
-GameContext* WorldTestContext();
+// The sprites above, loaded once and kept for the whole run.
+const SpriteCollection& WorldTestSprites();
 
 constexpr int32_t kTestEnemySprite = 1;
 constexpr int32_t kTestCarrierSprite = 15;

@@ -1,9 +1,6 @@
 // The world's phase machine: intro, play, stage clear, game over and all
 // clear; the schedule with its checkpoint enemies; the boss's end; lives,
 // score, the stage bonus and the bomb.
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,7 +8,8 @@
 #include "WorldFixture.h"
 #include "game/StageWriter.h"
 #include "game/World.h"
-#include "platform/headless/Headless.h"
+#include "kit/GameFolder.h"
+#include "kit/TestScratch.h"
 #include "util/Stream.h"
 #include "util/System.h"
 
@@ -33,7 +31,7 @@ void Destroy(World& world, int j) {
 
 TEST(WorldPhaseTest, NoStagesEndTheIntroInAllClear) {
     World world;
-    world.LoadStage(WorldTestContext(), StageFileDesc());
+    world.LoadStage(WorldTestSprites(), WorldSounds(), StageFileDesc());
     EXPECT_EQ(world.stageCount, 0);
     EXPECT_EQ(world.GetStage(1), nullptr);
     world.Update(1.5f);
@@ -49,14 +47,14 @@ TEST(WorldPhaseTest, NoStagesEndTheIntroInAllClear) {
 TEST(WorldPhaseTest, StageFileIsReadFromTheDataFolder) {
     // A scratch program folder: first without the file, then with a
     // malformed one, then with a good one.
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                         ("world_stagefile_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "Data");
-    platform::headless::SetModuleFileName((folder / "zarnoth").string());
-    const String stagePath = String((folder / "Data" / "Game.stg").string().c_str());
+    const kit::ScratchFolder folder(kit::TestScratch("world_stagefile"));
+    ASSERT_TRUE(folder.Made()) << folder.Error();
+    std::string error;
+    ASSERT_TRUE(kit::SetUpGameFolder(folder.Path(), {.log = false}, &error)) << error;
+    const String stagePath = String((folder.Path() / "Data" / "Game.stg").string().c_str());
 
     World world;
-    EXPECT_EQ(world.LoadStage(WorldTestContext()), 1);
+    EXPECT_EQ(world.LoadStage(WorldTestSprites(), WorldSounds()), 1);
     EXPECT_EQ(world.stageCount, 0);
     world.Update(2.0f);
     EXPECT_EQ(world.phase, kPhaseAllClear);
@@ -65,28 +63,26 @@ TEST(WorldPhaseTest, StageFileIsReadFromTheDataFolder) {
         FileOutStream out(stagePath);
         WriteInt32(out, 5);  // five templates promised, none there
     }
-    EXPECT_EQ(world.LoadStage(WorldTestContext()), 1);
+    EXPECT_EQ(world.LoadStage(WorldTestSprites(), WorldSounds()), 1);
     EXPECT_EQ(world.stageCount, 0);
     EXPECT_EQ(world.TemplateCount(), 0);
 
     ASSERT_TRUE(WriteStageFile(
         stagePath,
         MakeFile({QuietTemplate()}, {MakeStage({{0, 0, 0.5f}}, 0), MakeStage({{0, 0, 0.5f}}, 0)})));
-    EXPECT_EQ(world.LoadStage(WorldTestContext()), 1);
+    EXPECT_EQ(world.LoadStage(WorldTestSprites(), WorldSounds()), 1);
     EXPECT_EQ(world.stageCount, 2);
     EXPECT_EQ(world.phase, kPhaseIntro);
     world.Update(1.6f);
     EXPECT_EQ(world.phase, kPhasePlay);
     EXPECT_EQ(world.EnemyCount(), 1);
-
-    std::filesystem::remove_all(folder);
 }
 
 TEST(WorldPhaseTest, NewGameAndFirstStage) {
     World world;
     world.score = 77;
     world.extraLifePoints = 14000;  // left over from an earlier game
-    world.LoadStage(WorldTestContext(), OneStage({{0, 0, 0.3f}, {1, 5, 0.6f}}, 1));
+    world.LoadStage(WorldTestSprites(), WorldSounds(), OneStage({{0, 0, 0.3f}, {1, 5, 0.6f}}, 1));
     EXPECT_EQ(world.phase, kPhaseIntro);
     EXPECT_EQ(world.lives, 3);
     EXPECT_EQ(world.score, 0);
@@ -251,7 +247,7 @@ TEST(WorldPhaseTest, NewGameStartsAtTheChosenStageWithoutBonusesForTheOthers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.chosen);
         World world;
-        world.LoadStage(WorldTestContext(), ThreeStages());
+        world.LoadStage(WorldTestSprites(), WorldSounds(), ThreeStages());
         world.StartAtStage(c.chosen);
         EXPECT_EQ(world.phase, kPhaseIntro);
         EXPECT_EQ(world.stageNumber + 1, c.plays) << "the intro names the stage to come";
@@ -271,7 +267,7 @@ TEST(WorldPhaseTest, NewGameStartsAtTheChosenStageWithoutBonusesForTheOthers) {
 
 TEST(WorldPhaseTest, StageChosenPaysItsOwnBonusAndANewGameForgetsTheChoice) {
     World world;
-    world.LoadStage(WorldTestContext(), ThreeStages());
+    world.LoadStage(WorldTestSprites(), WorldSounds(), ThreeStages());
     world.StartAtStage(2);
     world.Update(1.6f);
     ASSERT_EQ(world.stageNumber, 2);
@@ -284,9 +280,9 @@ TEST(WorldPhaseTest, StageChosenPaysItsOwnBonusAndANewGameForgetsTheChoice) {
     EXPECT_EQ(world.score, 2 * 1000 + 3 * 700 + 3 * 300 + 100 * 5) << "stage 2's bonus alone";
 
     // A choice not yet played does not carry into the next game.
-    world.LoadStage(WorldTestContext(), ThreeStages());
+    world.LoadStage(WorldTestSprites(), WorldSounds(), ThreeStages());
     world.StartAtStage(3);
-    world.LoadStage(WorldTestContext(), ThreeStages());
+    world.LoadStage(WorldTestSprites(), WorldSounds(), ThreeStages());
     world.stageNumber = 1;  // as after stage 1 was cleared
     world.StartStage();
     world.Update(1.6f);
@@ -297,13 +293,13 @@ TEST(WorldPhaseTest, StageChosenPaysItsOwnBonusAndANewGameForgetsTheChoice) {
 TEST(WorldPhaseTest, IntroOfAStageChosenSavesASnapshotThatLoads) {
     // Quitting during that intro leaves a continue file: it must fit.
     World world;
-    world.LoadStage(WorldTestContext(), ThreeStages());
+    world.LoadStage(WorldTestSprites(), WorldSounds(), ThreeStages());
     world.StartAtStage(3);
     world.Update(0.5f);
     MemoryOutStream out;
     ASSERT_TRUE(world.SaveSnapshot(out));
     World later;
-    later.LoadStage(WorldTestContext(), ThreeStages());
+    later.LoadStage(WorldTestSprites(), WorldSounds(), ThreeStages());
     MemoryInStream in(out.Bytes().data(), out.Bytes().size());
     ASSERT_TRUE(later.LoadSnapshot(in));
     later.RelinkAfterLoad();
@@ -350,7 +346,7 @@ TEST(WorldPhaseTest, ContinuedIntroPaysTheBonusOnlyForAStagePlayed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
-        world.LoadStage(WorldTestContext(), file);
+        world.LoadStage(WorldTestSprites(), WorldSounds(), file);
         if (c.startAt > 0) {
             world.StartAtStage(c.startAt);
         } else {
@@ -362,7 +358,7 @@ TEST(WorldPhaseTest, ContinuedIntroPaysTheBonusOnlyForAStagePlayed) {
         ASSERT_TRUE(world.SaveSnapshot(out));
 
         World later;
-        later.LoadStage(WorldTestContext(), file);
+        later.LoadStage(WorldTestSprites(), WorldSounds(), file);
         MemoryInStream in(out.Bytes().data(), out.Bytes().size());
         ASSERT_TRUE(later.LoadSnapshot(in));
         later.RelinkAfterLoad();

@@ -63,7 +63,7 @@ TEST(WorldSnapshotTest, LoadedWorldSavesTheSameBytes) {
     const std::vector<uint8_t> first = Save(world);
 
     World copy;
-    copy.LoadStage(WorldTestContext(), file);
+    copy.LoadStage(WorldTestSprites(), WorldSounds(), file);
     MemoryInStream in(first.data(), first.size());
     ASSERT_TRUE(copy.LoadSnapshot(in));
     copy.RelinkAfterLoad();
@@ -144,11 +144,11 @@ TEST(WorldSnapshotTest, TwentyEnemiesLeaveNoExplosionRecords) {
 TEST(WorldSnapshotTest, SavedDuringTheFirstIntroHoldsNoEnemies) {
     const StageFileDesc file = BusyFile();
     World world;
-    world.LoadStage(WorldTestContext(), file);
+    world.LoadStage(WorldTestSprites(), WorldSounds(), file);
     world.Update(0.5f);
     const std::vector<uint8_t> bytes = Save(world);
     World copy;
-    copy.LoadStage(WorldTestContext(), file);
+    copy.LoadStage(WorldTestSprites(), WorldSounds(), file);
     MemoryInStream in(bytes.data(), bytes.size());
     ASSERT_TRUE(copy.LoadSnapshot(in));
     copy.RelinkAfterLoad();
@@ -188,7 +188,7 @@ TEST(WorldSnapshotTest, SnapshotThatDoesNotFitFailsAndChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World target;
-        target.LoadStage(WorldTestContext(), file);
+        target.LoadStage(WorldTestSprites(), WorldSounds(), file);
         const std::vector<uint8_t> before = Save(target);
         MemoryInStream in(c.bytes.data(), c.bytes.size());
         EXPECT_FALSE(target.LoadSnapshot(in));
@@ -202,7 +202,7 @@ TEST(WorldSnapshotTest, SnapshotThatDoesNotFitFailsAndChangesNothing) {
     StageFileDesc shorter = file;
     shorter.stages.pop_back();
     World other;
-    other.LoadStage(WorldTestContext(), shorter);
+    other.LoadStage(WorldTestSprites(), WorldSounds(), shorter);
     MemoryInStream in(good.data(), good.size());
     EXPECT_FALSE(other.LoadSnapshot(in));
 }

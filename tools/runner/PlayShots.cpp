@@ -11,8 +11,9 @@
 
 #include "PlayPilot.h"
 #include "Shots.h"
-#include "app/GameContext.h"
 #include "app/Program.h"
+#include "context/GameContext.h"
+#include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
@@ -25,7 +26,11 @@ namespace {
 constexpr float kFrameSeconds = kRunFrameMs / 1000.0f;
 
 // The weapon lines in upgrade order, shown when asked for.
-constexpr int32_t kWeaponShow[] = {0, 1, 16, 17, 5, 3, 4, 18, 6, 19, 21, 7};
+constexpr int32_t kWeaponShow[] = {
+    kWeaponTwin,    kWeaponRapidTwin, kWeaponQuad,           kWeaponFan,
+    kWeaponRockets, kWeaponMissiles,  kWeaponTripleMissiles, kWeaponSwarm,
+    kWeaponLaser,   kWeaponLongLaser, kWeaponTripleLaser,    kWeaponBeam,
+};
 
 std::string Seconds(float t) {
     char buf[32];
@@ -80,14 +85,14 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
             c.sprites.LoadFromFile(c.spritePath);
             c.soundEnabled = 0;
             c.stage = o.stage;
-            c.SetStartState("STD_GAMEPLAY");
+            c.SetStartState(kScreenGameplay);
         });
         if (!program.Start()) {
             *error = "the game ended at start-up";
             ok = false;
         }
         GameplayState* play =
-            ok ? dynamic_cast<GameplayState*>(program.Context()->FindState("STD_GAMEPLAY"))
+            ok ? dynamic_cast<GameplayState*>(program.Context()->FindState(kScreenGameplay))
                : nullptr;
         if (ok && !play) {
             *error = "no gameplay screen";
@@ -130,7 +135,7 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                     if (weaponStep >= std::size(kWeaponShow)) {
                         // Then the bomb, as the bomb key sets it off.
                         weaponClock = -1;
-                        w.player.SetWeapon(0);
+                        w.player.SetWeapon(kWeaponTwin);
                         if (w.player.bombs > 0 && w.bombActive == 0) {
                             --w.player.bombs;
                             w.bombActive = 1;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "kit/GameFolder.h"
+#include "kit/Scratch.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 
@@ -50,22 +52,14 @@ bool RunGameFrame(Program& program) {
 
 bool MakeScratchGame(const std::string& tag, const std::string& dataDir, fs::path* folder,
                      std::string* error) {
-    std::string pattern = "/tmp/zdc-" + tag + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        *error = "cannot make a scratch folder";
+    if (!kit::MakeScratchFolder({.name = "zdc_" + tag}, folder, error)) {
         return false;
     }
-    *folder = pattern;
-    std::error_code ec;
-    fs::copy(dataDir, *folder / "Data", fs::copy_options::recursive, ec);
-    if (ec) {
-        *error = "cannot copy " + dataDir + ": " + ec.message();
+    if (!kit::SetUpGameFolder(*folder, {.copyData = dataDir}, error)) {
+        std::error_code ec;
         fs::remove_all(*folder, ec);
         return false;
     }
-    fs::create_directories(*folder / "Log", ec);
-    platform::headless::Reset();
-    platform::headless::SetModuleFileName((*folder / "zarnoth").string());
     return true;
 }
 

@@ -27,7 +27,7 @@ constexpr int kRunFrameMs = 16;
 bool RunGameFrame(Program& program);
 
 // A scratch game folder for running the game from a built Data folder:
-// "/tmp/zdc-TAG-XXXXXX" with a copy of dataDir as Data and an empty Log,
+// "<temp>/zarnoth_zdc_TAG_<pid>" with a copy of dataDir as Data and an empty Log,
 // and the headless machine reset with its program inside. False with
 // *error, leaving nothing behind, when it cannot be made. The caller
 // removes the folder.

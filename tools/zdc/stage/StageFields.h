@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/StageFormat.h"
+#include "game/Weapon.h"
 
 struct StageIntField {
     const char* keyword;
@@ -84,6 +85,7 @@ inline constexpr StageName kPatternNames[] = {
 };
 
 inline constexpr StageName kWeaponNames[] = {
-    {"none", 2},  {"drop", 8},   {"aimed", 9},  {"spread", 10},    {"star", 11},
-    {"spin", 12}, {"heavy", 13}, {"sweep", 14}, {"slowsweep", 15},
+    {"none", kWeaponNone},       {"drop", kWeaponDrop},   {"aimed", kWeaponAimed},
+    {"spread", kWeaponSpread},   {"star", kWeaponStar},   {"spin", kWeaponSpin},
+    {"heavy", kWeaponHeavyDrop}, {"sweep", kWeaponSweep}, {"slowsweep", kWeaponSlowSweep},
 };

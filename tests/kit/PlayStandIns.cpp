@@ -1,30 +1,21 @@
-// Stand-in gameplay content for end-to-end tests and benchmarks, used
-// where the built Data does not hold the game's own yet: plain coloured
-// sprites for the player (entry 0), the enemies (1), bullets and explosions
-// (23) and items (27), drawn from one bitmap "Data\StandIn.bmp", and a
-// stage file of shooting "fodder" (1500 points each) followed by
-// indestructible ramming chasers, the last of which is the boss.
-//
-// Header only, so that a benchmark can use it without the test library.
-#pragma once
+// The stand-in sprites and stage file, and their merge into a built Data
+// folder.
+#include "kit/PlayStandIns.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "../support/FixtureSprites.h"
-#include "game/StageFormat.h"
-#include "game/StageWriter.h"
-#include "gfx/BmpWriter.h"
+#include "kit/FixtureSprites.h"
 #include "sprite/CollectionFormat.h"
 #include "sprite/CollectionWriter.h"
-#include "util/Stream.h"
-#include "util/String.h"
 
 namespace standin {
 
+namespace {
+
 // The stand-in bitmap: one 32 x 32 cell per colour, side by side.
-inline constexpr int kCell = 32;
+constexpr int kCell = 32;
 enum StandInColour {
     kShipCell,
     kShipHitCell,
@@ -36,18 +27,18 @@ enum StandInColour {
     kItemCell,
     kCellCount
 };
-inline constexpr uint16_t kCellColours[kCellCount] = {0x07E0, 0xFFFF, 0xFD20, 0xF800,
-                                                      0xFBEF, 0xFFE0, 0xF81F, 0x07FF};
+constexpr uint16_t kCellColours[kCellCount] = {0x07E0, 0xFFFF, 0xFD20, 0xF800,
+                                               0xFBEF, 0xFFE0, 0xF81F, 0x07FF};
 
 // A still layer of the w x h pixels at the top left of a cell.
-inline LayerDesc Picture(const char* name, int cell, int w, int h, float x = 0, float y = 0,
-                         float lasts = 0) {
+LayerDesc Picture(const char* name, int cell, int w, int h, float x = 0, float y = 0,
+                  float lasts = 0) {
     return StillLayer(
         name, PicturePart("Data\\StandIn.bmp", cell * kCell, 0, cell * kCell + w - 1, h - 1), x, y,
         lasts);
 }
 
-inline ObjectDesc PlayerObject() {
+ObjectDesc PlayerObject() {
     ObjectDesc object = MakeObject("StandInPlayer");
     for (int k = 0; k <= 5; ++k) {
         std::vector<LayerDesc> layers;
@@ -61,7 +52,7 @@ inline ObjectDesc PlayerObject() {
     return object;
 }
 
-inline ObjectDesc EnemyObject() {
+ObjectDesc EnemyObject() {
     ObjectDesc object = MakeObject("StandInEnemy");
     object.animations.push_back(MakeAnimation(
         "Fly", {Picture("G1", kEnemyShotCell, 2, 2, 9, 16), Picture("Body", kEnemyCell, 20, 16)}));
@@ -71,7 +62,7 @@ inline ObjectDesc EnemyObject() {
     return object;
 }
 
-inline ObjectDesc ShotObject() {
+ObjectDesc ShotObject() {
     ObjectDesc object = MakeObject("StandInShots");
     for (int k = 0; k <= 16; ++k) {
         const bool explosion = k == 9 || k == 10 || k == 16;
@@ -84,7 +75,7 @@ inline ObjectDesc ShotObject() {
     return object;
 }
 
-inline ObjectDesc ItemObject() {
+ObjectDesc ItemObject() {
     ObjectDesc object = MakeObject("StandInItem");
     for (int k = 0; k <= 6; ++k) {
         object.animations.push_back(
@@ -93,7 +84,7 @@ inline ObjectDesc ItemObject() {
     return object;
 }
 
-inline EnemyTemplateDesc Fodder() {
+EnemyTemplateDesc Fodder() {
     EnemyTemplateDesc enemy;
     enemy.spriteIndex = 1;
     enemy.movementPattern = 1;  // bouncing descent
@@ -107,7 +98,7 @@ inline EnemyTemplateDesc Fodder() {
     return enemy;
 }
 
-inline EnemyTemplateDesc Chaser() {
+EnemyTemplateDesc Chaser() {
     EnemyTemplateDesc enemy = Fodder();
     enemy.movementPattern = 4;  // dive, then close in on the player
     enemy.hitPoints = 1000000;
@@ -116,7 +107,16 @@ inline EnemyTemplateDesc Chaser() {
     return enemy;
 }
 
-inline StageFileDesc StandInStages() {
+bool Empty(const CollectionDesc& desc, size_t entry) {
+    return entry >= desc.objects.size() || desc.objects[entry].present == 0;
+}
+
+// The collection entries the stand-ins fill.
+constexpr int32_t kEntries[] = {0, 1, 23, 27};
+
+}  // namespace
+
+StageFileDesc StandInStages() {
     StageFileDesc file;
     for (const EnemyTemplateDesc& enemy : {Fodder(), Chaser()}) {
         TemplateSlotDesc slot;
@@ -142,18 +142,7 @@ inline StageFileDesc StandInStages() {
     return file;
 }
 
-inline bool Empty(const CollectionDesc& desc, size_t entry) {
-    return entry >= desc.objects.size() || desc.objects[entry].present == 0;
-}
-
-// The collection entries the stand-ins fill.
-inline constexpr int32_t kEntries[] = {0, 1, 23, 27};
-
-// Fills the entries of the collection in dataFolder ("...\Data\", with its
-// separator) that are empty, writing the stand-in bitmap beside it. Sets
-// *added when anything was filled. False when the collection cannot be read
-// or a file cannot be written.
-inline bool AddSprites(const String& dataFolder, bool* added) {
+bool AddSprites(const String& dataFolder, bool* added) {
     *added = false;
     CollectionDesc collection;
     if (!ReadCollectionFile(dataFolder + "Shooting.gan", &collection)) {
@@ -172,13 +161,7 @@ inline bool AddSprites(const String& dataFolder, bool* added) {
             pixels[static_cast<size_t>(y * kCell * kCellCount + x)] = kCellColours[x / kCell];
         }
     }
-    BmpImage image;
-    image.pixels = pixels.data();
-    image.width = kCell * kCellCount;
-    image.height = kCell;
-    image.pitch = kCell * kCellCount;
-    FileOutStream out(dataFolder + "StandIn.bmp");
-    if (!WriteBmp(out, image, BmpLayout::Plain) || !out.Close()) {
+    if (!WriteBitmap(dataFolder + "StandIn.bmp", kCell * kCellCount, kCell, pixels)) {
         return false;
     }
     if (collection.objects.size() < 28) {

@@ -3,9 +3,6 @@
 // lift and movement with their points.
 #pragma once
 
-#include <cstdint>
-
-#include "platform/Platform.h"
 #include "util/Geometry.h"
 
 // The game's key slots. Slots 4 and 5 exist but no key raises them.
@@ -27,9 +24,6 @@ enum KeySlot : int {
 
 constexpr int kKeySlotCount = 23;
 
-// No slot: the key is not one the game knows.
-constexpr int kNoKeySlot = -1;
-
 // Plain flags: 0 = no, 1 = yes. Screens clear what they consume; the
 // context clears everything when the screen changes.
 struct InputState {
@@ -45,15 +39,3 @@ struct InputState {
     // All key and stylus flags to 0; the stored points stay.
     void ClearFlags();
 };
-
-// The slot a virtual-key code raises under the given key list, or
-// kNoKeySlot. The first rule that matches decides: the digit keys (and
-// 0x3A, which shares the F8 slot), then the key list's direction and start
-// codes, then the four application keys, then the key list's A, B and C
-// codes, then F8 and F9.
-int KeySlotFor(const platform::KeyList& keys, uint32_t vk);
-
-// The point a stylus message carries: client x in the low 16 bits of
-// lParam, y in the high 16 bits, both unsigned; with pixel doubling both are
-// halved, as the back buffer is half the window's size.
-Point StylusPoint(intptr_t lParam, bool pixelDoubling);

@@ -1,16 +1,11 @@
-// The game context as the front-end screens reach it: through the owner
-// link of their state, which is the GameContext that registered them; and
-// the front-end animations in its sprites.
+// The front-end animations in the game context's sprites, one by one and
+// as menu looks.
 #pragma once
 
-#include "app/GameContext.h"
 #include "screens/Menu.h"
-#include "state/State.h"
 
-// Null until the screen is registered.
-inline GameContext* GameOf(const State& screen) {
-    return static_cast<GameContext*>(screen.owner);
-}
+class GameContext;
+class SpriteAnimation;
 
 // Animation `index` of the front-end collection entry; null when the entry
 // or the animation is missing.

@@ -1,6 +1,6 @@
 // The About screen's text: what the game is, how a run goes, and the three
 // closing lines (year, maker, licence).
-#include "app/GameTexts.h"
+#include "context/GameTexts.h"
 
 const char kAboutText[] =
     "Zarnoth\r\n"

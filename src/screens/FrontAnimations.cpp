@@ -1,7 +1,8 @@
 // Looking up the front-end animations in the game's sprite collection,
 // one by one and as menu looks.
-#include "screens/ScreenContext.h"
+#include "screens/FrontAnimations.h"
 
+#include "context/GameContext.h"
 #include "sprite/SpriteObj.h"
 
 SpriteAnimation* FrontAnimation(GameContext& game, int index) {

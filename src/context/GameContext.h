@@ -1,12 +1,15 @@
 // GameContext: the game's shared data on top of AppContext: the Help and
 // About texts, the score and stage handed between screens, the layout
-// rectangles, the player's name and the sound slots.
+// rectangles, the player's name and the sound slots; and the registering of
+// the game's screens with it.
 #pragma once
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "sound/SoundPlayer.h"
 #include "util/Geometry.h"
 #include "util/String.h"
+
+class GameScreen;
 
 // The context's sound slots, in the order the context holds them.
 enum SoundSlot : int {
@@ -25,6 +28,12 @@ class GameContext : public AppContext {
 public:
     GameContext() = default;
     ~GameContext() override = default;
+
+    // Takes ownership of the screen and registers it under its name as
+    // StateManager::AddState does, and links it to this context, which its
+    // Game() then returns. Hides the manager's AddState: every state of the
+    // game is a GameScreen, so none can be registered without its link.
+    bool AddState(GameScreen* screen);
 
     String aboutText;
     String helpText;
@@ -46,3 +55,12 @@ public:
     // Indexed by SoundSlot; a slot whose file failed to load stays silent.
     SoundPlayer sounds[kSoundSlotCount];
 };
+
+// Names the screen and registers it with the context. A screen that could
+// not be allocated (null) is simply not registered. False when it was not
+// registered.
+bool RegisterScreen(GameContext& context, GameScreen* screen, const char* name);
+
+// The longest player name and the frames the front-end screens lay out in:
+// the About, Help and high-score texts, the name field and the keyboard.
+void SetScreenFrames(GameContext& game);

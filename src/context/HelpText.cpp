@@ -1,5 +1,5 @@
 // The Help screen's text: how the game is played and which key does what.
-#include "app/GameTexts.h"
+#include "context/GameTexts.h"
 
 const char kHelpText[] =
     "The more enemies you destroy the higher scores you gain.  You need to control your ship so "

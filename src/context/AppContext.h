@@ -1,11 +1,11 @@
-// AppContext: the framework part of the object every screen reaches
-// through its owner link. It is the state manager, and it holds the
+// AppContext: the framework part of the context every screen reaches
+// (GameScreen.h). It is the state manager, and it holds the
 // display, the input flags, the fonts, the sprites and their bitmap cache.
 // Members are destroyed in reverse order: the bitmap cache first, the
 // sprites last, then the registered screens.
 #pragma once
 
-#include "app/InputState.h"
+#include "context/InputState.h"
 #include "font/BitmapFont.h"
 #include "gfx/Gf2D.h"
 #include "sprite/BitmapCache.h"

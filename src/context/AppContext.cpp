@@ -1,6 +1,6 @@
 // AppContext: input clearing on a change of screen, and the frame's clear,
 // draw and present.
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include "state/State.h"
 

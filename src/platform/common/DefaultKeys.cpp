@@ -1,6 +1,6 @@
 // The default key list. Both backends produce the same virtual keys for the
-// handheld's buttons, so the list is one for every backend and lives beside
-// them in the game library.
+// handheld's buttons, so the list is one for every backend and both compile
+// it (through the shared platform library).
 #include "platform/Platform.h"
 
 namespace platform {

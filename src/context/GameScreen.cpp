@@ -1,0 +1,7 @@
+// GameScreen: forgetting the context on reset.
+#include "context/GameScreen.h"
+
+bool GameScreen::Reset() {
+    gameContext = nullptr;
+    return State::Reset();
+}

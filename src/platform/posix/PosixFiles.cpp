@@ -1,0 +1,209 @@
+// Open files on POSIX: buffered reads and appends, and replacements that
+// never leave a file half-written (a hidden temporary in the same folder,
+// flushed to the disk and renamed over the target, then the folder synced).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+struct FileImpl {
+    std::FILE* handle = nullptr;  // owned
+    FileMode mode = FileRead;
+    // FileReplace only: the temporary being written and the file it replaces.
+    std::string tempPath;
+    std::string targetPath;
+    bool failed = false;  // a write came up short
+};
+
+namespace {
+
+// Distinguishes temporaries opened by one process at the same time.
+std::atomic<unsigned> tempCounter{0};
+
+// Splits a native path into its folder (with trailing "/", or empty for the
+// current folder) and its last component.
+void SplitNative(const std::string& path, std::string* folder, std::string* base) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        folder->clear();
+        *base = path;
+    } else {
+        *folder = path.substr(0, slash + 1);
+        *base = path.substr(slash + 1);
+    }
+}
+
+// Makes the rename itself durable. Failure here is not reported: the new
+// file is already complete under its name.
+void SyncFolder(const std::string& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+File Adopt(std::FILE* handle, FileMode mode) {
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    FileImpl* file = new (std::nothrow) FileImpl;
+    if (file == nullptr) {
+        std::fclose(handle);
+        return nullptr;
+    }
+    file->handle = handle;
+    file->mode = mode;
+    return file;
+}
+
+// Creates the hidden temporary that will replace the file at `target`.
+File OpenReplacement(const std::string& target) {
+    std::string folder, base;
+    SplitNative(target, &folder, &base);
+    if (base.empty()) {
+        return nullptr;
+    }
+
+    // The new version keeps the old file's permissions; a new file gets the
+    // usual ones (0666 less the umask, applied by open).
+    struct stat old;
+    const bool hadOld = ::stat(target.c_str(), &old) == 0;
+    if (hadOld && !S_ISREG(old.st_mode)) {
+        return nullptr;
+    }
+
+    int fd = -1;
+    std::string temp;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + "." + base + "." + std::to_string(::getpid()) + "." +
+               std::to_string(tempCounter.fetch_add(1)) + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return nullptr;
+        }
+    }
+    if (fd < 0) {
+        return nullptr;
+    }
+    if (hadOld) {
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    std::FILE* handle = ::fdopen(fd, "wb");
+    if (handle == nullptr) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return nullptr;
+    }
+    File file = Adopt(handle, FileReplace);
+    if (file == nullptr) {
+        ::unlink(temp.c_str());
+        return nullptr;
+    }
+    file->tempPath = temp;
+    file->targetPath = target;
+    return file;
+}
+
+// Flushes the temporary to the disk and renames it over the target; on any
+// failure the target is left alone and the temporary removed.
+bool FinishReplacement(FileImpl* file) {
+    bool ok = !file->failed;
+    if (std::fflush(file->handle) != 0 || std::ferror(file->handle) != 0) {
+        ok = false;
+    }
+    if (ok && ::fsync(::fileno(file->handle)) != 0) {
+        ok = false;
+    }
+    if (std::fclose(file->handle) != 0) {
+        ok = false;
+    }
+    file->handle = nullptr;
+
+    if (ok && std::rename(file->tempPath.c_str(), file->targetPath.c_str()) != 0) {
+        ok = false;
+    }
+    if (ok) {
+        std::string folder, base;
+        SplitNative(file->targetPath, &folder, &base);
+        SyncFolder(folder);
+    } else {
+        ::unlink(file->tempPath.c_str());
+    }
+    return ok;
+}
+
+}  // namespace
+
+File OpenFile(const std::string& gamePath, FileMode mode) {
+    std::string native;
+    switch (mode) {
+        case FileRead:
+            if (!ResolvePath(gamePath, false, &native)) {
+                return nullptr;
+            }
+            return Adopt(std::fopen(native.c_str(), "rb"), FileRead);
+        case FileReplace:
+            if (!ResolvePath(gamePath, true, &native)) {
+                return nullptr;
+            }
+            return OpenReplacement(native);
+        case FileAppend:
+            if (!ResolvePath(gamePath, true, &native)) {
+                return nullptr;
+            }
+            return Adopt(std::fopen(native.c_str(), "a"), FileAppend);
+    }
+    return nullptr;
+}
+
+int ReadFile(File file, void* buffer, int size) {
+    if (file == nullptr || file->mode != FileRead || buffer == nullptr || size <= 0) {
+        return 0;
+    }
+    return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(size), file->handle));
+}
+
+int WriteFile(File file, const void* data, int size) {
+    if (file == nullptr || file->mode == FileRead || data == nullptr || size <= 0) {
+        return 0;
+    }
+    const size_t written = std::fwrite(data, 1, static_cast<size_t>(size), file->handle);
+    if (written != static_cast<size_t>(size)) {
+        file->failed = true;
+    }
+    return static_cast<int>(written);
+}
+
+bool SeekFile(File file, long offset) {
+    if (file == nullptr || file->mode != FileRead) {
+        return false;
+    }
+    return std::fseek(file->handle, offset, SEEK_SET) == 0;
+}
+
+bool CloseFile(File file) {
+    if (file == nullptr) {
+        return true;
+    }
+    bool ok;
+    if (file->mode == FileReplace) {
+        ok = FinishReplacement(file);
+    } else {
+        ok = std::fclose(file->handle) == 0 && !file->failed;
+    }
+    delete file;
+    return ok;
+}
+
+}  // namespace platform
