@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Build.h"
-#include "Manifest.h"
 #include "PlayShots.h"
 #include "Preview.h"
 #include "Shots.h"
-#include "StageText.h"
+#include "manifest/Manifest.h"
+#include "stage/StageText.h"
 #include "util/Stream.h"
 
 namespace {
