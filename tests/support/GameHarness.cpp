@@ -23,7 +23,7 @@ std::string ScratchName() {
     if (info != nullptr) {
         name += std::string("_") + info->test_suite_name() + "_" + info->name();
     }
-    name += "_" + std::to_string(getpid());
+    name += '_' + std::to_string(getpid());
     for (char& c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            (c >= '0' && c <= '9') || c == '_' || c == '-';
