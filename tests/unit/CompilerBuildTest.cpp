@@ -44,6 +44,8 @@ protected:
         o.assetsDir = std::string(ZARNOTH_SOURCE_DIR) + "/assets";
         o.dataDir = (root / data).string();
         o.stampPath = (root / (data + ".stamp")).string();
+        o.fontPath = ZARNOTH_FONT;
+        o.boldFontPath = ZARNOTH_BOLD_FONT;
         return o;
     }
 
@@ -188,7 +190,7 @@ TEST(CompilerPixelArt, PicturesAndMistakes) {
 TEST(CompilerFont, LabelsAreLaidOutLikeTheGamesText) {
     GlyphStrip strip;
     std::string error;
-    ASSERT_TRUE(strip.Bake("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &error)) << error;
+    ASSERT_TRUE(strip.Bake(ZARNOTH_FONT, &error)) << error;
     BitmapFont game;
     for (const char* text : {"i", "ii", "High Scores", "Stage 12", "a\r\nbcd", "~{|}"}) {
         EXPECT_EQ(strip.TextWidth(text), game.TextWidth(text)) << text;

@@ -184,7 +184,7 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                 continue;
             }
             const StageData* st = w.CurrentStage();
-            const std::string prefix = "s" + std::to_string(watch.number) + "_";
+            const std::string prefix = 's' + std::to_string(watch.number) + '_';
             if (st && w.EnemyCount() > 0) {
                 for (int c : watch.checkpoints) {
                     if (c < 0 || c >= w.EnemyCount()) {
@@ -273,7 +273,7 @@ bool RunPlay(const PlayOptions& o, std::string* report, std::string* error) {
                 out += "  cleared at " + Seconds(t) + ", " + std::to_string(watch.kills) +
                        " kills, score " + std::to_string(w.score) + ", items";
                 for (int k = 0; k < 7; ++k) {
-                    out += " " + std::to_string(watch.drops[k]);
+                    out += ' ' + std::to_string(watch.drops[k]);
                 }
                 out += ", weapon " + std::to_string(w.player.weaponType) + "\n";
             }

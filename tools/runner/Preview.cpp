@@ -31,9 +31,7 @@ public:
         Image img(s.Width(), s.Height());
         for (int y = 0; y < img.height; ++y) {
             for (int x = 0; x < img.width; ++x) {
-                uint16_t p = s.PixelAt(x, y);
-                img.At(x, y) = Argb(255, ((p >> 11) & 31) * 255 / 31, ((p >> 5) & 63) * 255 / 63,
-                                    (p & 31) * 255 / 31);
+                img.At(x, y) = ArgbOf565(s.PixelAt(x, y));
             }
         }
         return SavePng(img, path);
@@ -102,21 +100,29 @@ struct Previewer {
 
 }  // namespace
 
+bool LoadBuiltCollection(const std::string& dataDir, SpriteCollection* sprites,
+                         std::string* error) {
+    fs::path data = fs::absolute(dataDir);
+    // Bitmap names in the collection are relative to the game's folder.
+    std::string folder = data.parent_path().string() + "/";
+    const std::string path = (data / "Shooting.gan").string();
+    FileInStream in;
+    if (!in.Open(path.c_str()) || !sprites->LoadFromStream(in, path.c_str(), folder.c_str())) {
+        *error = "cannot load " + path;
+        return false;
+    }
+    return true;
+}
+
 bool RenderPreviews(const std::string& dataDir, const std::string& outDir, std::string* error) {
     fs::path data = fs::absolute(dataDir);
-    std::string folder = data.parent_path().string() + "/";
     Previewer p;
     p.outDir = outDir;
     std::error_code ec;
     fs::create_directories(outDir, ec);
     p.sprites.SetCache(&p.cache);
-    // Bitmap names in the collection are relative to the game's folder.
-    FileInStream in;
-    if (!in.Open((data / "Shooting.gan").string().c_str()) ||
-        !p.sprites.LoadFromStream(in, (data / "Shooting.gan").string().c_str(), folder.c_str())) {
-        *error = "cannot load " + (data / "Shooting.gan").string();
+    if (!LoadBuiltCollection(dataDir, &p.sprites, error))
         return false;
-    }
     p.font.Load((data / "FONT.BMP").string().c_str(), Color(0x000000));
     p.fontBlack.Load((data / "FONTBLACK.BMP").string().c_str(), Color(0xFFFFFF));
 

@@ -7,4 +7,11 @@
 
 #include <string>
 
+class SpriteCollection;
+
+// Loads Shooting.gan of a built Data folder into sprites, whose bitmap cache
+// is set; the bitmaps it names are found beside Data, as the game finds
+// them. False with *error.
+bool LoadBuiltCollection(const std::string& dataDir, SpriteCollection* sprites, std::string* error);
+
 bool RenderPreviews(const std::string& dataDir, const std::string& outDir, std::string* error);

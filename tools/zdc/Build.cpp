@@ -110,9 +110,7 @@ void SavePreview(const BuildOptions& options, const std::string& name,
     Image img(surface.Width(), surface.Height());
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
-            uint16_t p = surface.PixelAt(x, y);
-            int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-            img.At(x, y) = Argb(255, r * 255 / 31, g * 255 / 63, b * 255 / 31);
+            img.At(x, y) = ArgbOf565(surface.PixelAt(x, y));
         }
     }
     SavePng(img, options.previewDir + "/" + name + ".png");

@@ -53,5 +53,10 @@ inline uint16_t Rgb565(uint32_t rgb) {
                                  ((rgb >> 3) & 0x001F));
 }
 
+// The opaque colour a 16-bit pixel shows as (each channel stretched to 0..255).
+inline uint32_t ArgbOf565(uint16_t p) {
+    return Argb(255, ((p >> 11) & 31) * 255 / 31, ((p >> 5) & 63) * 255 / 63, (p & 31) * 255 / 31);
+}
+
 // Writes the image as an 8-bit RGBA PNG (for looking at art). False on failure.
 bool SavePng(const Image& image, const std::string& nativePath);

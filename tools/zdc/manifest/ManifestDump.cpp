@@ -12,7 +12,7 @@ std::string Str(const ::String& s) {
 }
 
 std::string Quote(const ::String& s) {
-    return "\"" + EscapeString(Str(s)) + "\"";
+    return '"' + EscapeString(Str(s)) + '"';
 }
 
 std::string Presence(int32_t present) {
@@ -76,7 +76,7 @@ void Track(std::string* out, const char* keyword, const std::string& flags,
     }
     *out += " times [";
     for (float t : times)
-        *out += " " + FloatText(t);
+        *out += ' ' + FloatText(t);
     *out += " ] values [\n";
     for (const T& v : values)
         *out += indent + "  " + text(v) + "\n";
