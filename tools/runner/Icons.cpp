@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "art/PixelArt.h"
 #include "Preview.h"
+#include "art/PixelArt.h"
 #include "gfx/Draw.h"
 #include "gfx/Gf2D.h"
 #include "sprite/BitmapCache.h"
