@@ -81,6 +81,8 @@ echo "X server on $DISPLAY"
 # test) out of it.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+# The player's files go to a folder of this run's own, not the home's.
+export XDG_DATA_HOME="$work/data-home"
 export SDL_AUDIODRIVER=dummy
 
 case "$mode" in

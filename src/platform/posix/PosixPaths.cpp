@@ -4,11 +4,13 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/posix/PosixInternal.h"
 
 namespace platform {
 namespace {
@@ -123,11 +125,20 @@ bool ResolvePath(const std::string& gamePath, bool forCreate, std::string* nativ
 }
 
 bool DeleteFile(const std::string& gamePath) {
-    std::string native;
-    if (!ResolvePath(gamePath, false, &native)) {
-        return false;
+    bool deleted = false;
+    for (const std::string& place : posix::PlacesOf(gamePath, true)) {
+        std::string native;
+        if (!ResolvePath(place, false, &native)) {
+            posix::SetFileError(ENOENT);
+        } else if (!posix::WriteRefused(native)) {
+            if (::unlink(native.c_str()) == 0) {
+                deleted = true;
+            } else {
+                posix::SetFileError(errno);
+            }
+        }
     }
-    return ::unlink(native.c_str()) == 0;
+    return deleted;
 }
 
 }  // namespace platform

@@ -1,0 +1,302 @@
+// The program's, the data and the user folder, and where a game path leads
+// between them; folder helpers, the user's data home and the thread's last
+// file error.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/posix/PosixInternal.h"
+
+namespace platform {
+namespace {
+
+struct Rule {
+    std::vector<std::string> parts;  // lower case; a last "*" matches the rest
+    ReadPlace place = ReadData;
+};
+
+// Read by the file functions on any thread, written by SetFolders on the
+// game thread.
+struct FolderState {
+    std::mutex lock;
+    Folders folders;
+    std::vector<Rule> rules;
+    std::string refusedFolder;
+    int refusedError = 0;
+};
+
+FolderState& State() {
+    static FolderState state;
+    return state;
+}
+
+thread_local int lastFileError = 0;
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The components of a path, either separator, empty ones left out.
+std::vector<std::string> Split(const std::string& path, bool lower) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (IsSeparator(c)) {
+            if (!part.empty()) {
+                parts.push_back(part);
+                part.clear();
+            }
+        } else {
+            part.push_back(lower ? LowerAscii(c) : c);
+        }
+    }
+    if (!part.empty()) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+bool Matches(const Rule& rule, const std::vector<std::string>& name) {
+    const std::vector<std::string>& parts = rule.parts;
+    if (!parts.empty() && parts.back() == "*") {
+        if (name.size() < parts.size()) {
+            return false;
+        }
+        for (size_t i = 0; i + 1 < parts.size(); ++i) {
+            if (parts[i] != name[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return parts == name;
+}
+
+// The part of a game path below `folder` (native, absolute), or false when
+// the path is not inside it.
+bool Below(const std::string& gamePath, const std::string& folder, std::string* rest) {
+    if (folder.empty() || gamePath.size() <= folder.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < folder.size(); ++i) {
+        const char a = gamePath[i];
+        const char b = folder[i];
+        if (a != b && !(IsSeparator(a) && IsSeparator(b))) {
+            return false;
+        }
+    }
+    if (!IsSeparator(gamePath[folder.size()])) {
+        return false;
+    }
+    *rest = gamePath.substr(folder.size() + 1);
+    return true;
+}
+
+// strerror_r comes in two forms: the XSI one fills the buffer and returns
+// an int, the GNU one returns the text (maybe its own). Both are handled so
+// that the choice of the C library does not matter.
+[[maybe_unused]] std::string ErrorText(int, const char* buffer) {
+    return buffer;
+}
+
+[[maybe_unused]] std::string ErrorText(const char* text, const char*) {
+    return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+namespace posix {
+
+std::vector<std::string> PlacesOf(const std::string& gamePath, bool write) {
+    FolderState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    const Folders& folders = state.folders;
+    std::string rest;
+    if (!Below(gamePath, folders.program, &rest)) {
+        return {gamePath};
+    }
+    if (write) {
+        return {folders.user + "/" + rest};
+    }
+    const std::vector<std::string> name = Split(rest, true);
+    for (const Rule& rule : state.rules) {
+        if (!Matches(rule, name)) {
+            continue;
+        }
+        switch (rule.place) {
+            case ReadUser:
+                return {folders.user + "/" + rest};
+            case ReadUserThenProgram:
+                return {folders.user + "/" + rest, folders.program + "/" + rest};
+            case ReadData:
+                break;
+        }
+        break;
+    }
+    return {folders.data + "/" + rest};
+}
+
+void SetFileError(int error) {
+    lastFileError = error;
+}
+
+std::string UserDataHome(const char* name) {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        return std::string(dataHome) + "/" + name;
+    }
+    std::string home;
+    if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
+        home = variable;
+    } else {
+        passwd entry;
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+            home = found->pw_dir;
+        }
+    }
+    if (home.empty()) {
+        return std::string();
+    }
+    if (home.size() > 1 && home.back() == '/') {
+        home.pop_back();
+    }
+    return (home == "/" ? std::string() : home) + "/.local/share/" + name;
+}
+
+void RefuseWritesInside(const std::string& folder, int error) {
+    FolderState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.refusedFolder = folder;
+    state.refusedError = error;
+}
+
+bool WriteRefused(const std::string& nativePath) {
+    FolderState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    const std::string& folder = state.refusedFolder;
+    if (folder.empty()) {
+        return false;
+    }
+    std::string rest;
+    if (nativePath != folder && !Below(nativePath, folder, &rest)) {
+        return false;
+    }
+    lastFileError = state.refusedError;
+    return true;
+}
+
+}  // namespace posix
+
+std::string LastFileError() {
+    if (lastFileError == 0) {
+        return std::string();
+    }
+    char buffer[256] = {};
+    return ErrorText(strerror_r(lastFileError, buffer, sizeof buffer), buffer);
+}
+
+void SetFolders(const Folders& folders, const FileRule* rules, int ruleCount) {
+    std::vector<Rule> kept;
+    for (int i = 0; rules != nullptr && i < ruleCount; ++i) {
+        if (rules[i].name != nullptr) {
+            kept.push_back(Rule{Split(rules[i].name, true), rules[i].place});
+        }
+    }
+    FolderState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.folders = folders;
+    state.rules.swap(kept);
+    if (folders.program.empty()) {
+        state.folders = Folders();
+        state.rules.clear();
+    }
+}
+
+Folders GetFolders() {
+    FolderState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    return state.folders;
+}
+
+std::string AbsolutePath(const std::string& nativePath) {
+    if (nativePath.empty()) {
+        return std::string();
+    }
+    std::string whole = nativePath;
+    if (whole[0] != '/') {
+        std::vector<char> buffer(4096);
+        while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+            if (errno != ERANGE || buffer.size() > (1u << 20)) {
+                return nativePath;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+        whole = std::string(buffer.data()) + "/" + whole;
+    }
+    std::vector<std::string> kept;
+    for (const std::string& part : Split(whole, false)) {
+        if (part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!kept.empty()) {
+                kept.pop_back();
+            }
+            continue;
+        }
+        kept.push_back(part);
+    }
+    std::string result;
+    for (const std::string& part : kept) {
+        result += "/" + part;
+    }
+    return result.empty() ? std::string("/") : result;
+}
+
+bool FolderExists(const std::string& nativePath) {
+    struct stat info;
+    return !nativePath.empty() && ::stat(nativePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakeFolders(const std::string& nativePath) {
+    if (nativePath.empty()) {
+        posix::SetFileError(ENOENT);
+        return false;
+    }
+    std::string path;
+    for (const std::string& part : Split(nativePath, false)) {
+        path += (path.empty() && nativePath[0] != '/') ? part : "/" + part;
+        if (FolderExists(path)) {
+            continue;
+        }
+        if (posix::WriteRefused(path)) {
+            return false;
+        }
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+            posix::SetFileError(errno);
+            return false;
+        }
+    }
+    if (!FolderExists(nativePath)) {
+        posix::SetFileError(ENOTDIR);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

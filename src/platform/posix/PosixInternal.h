@@ -1,0 +1,35 @@
+// What the POSIX file code shares with itself and with the two backends:
+// where a game path leads once the folders are set, the calling thread's
+// last file error, the user's data home, and a way for the headless machine
+// to refuse writes as a read-only folder would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform::posix {
+
+// The game paths to try, in order, for a name opened for reading (write
+// false) or for writing, appending or deleting (write true). A name outside
+// the program's folder, or any name while no folders are set, is its own
+// only place.
+std::vector<std::string> PlacesOf(const std::string& gamePath, bool write);
+
+// Records errno-style `error` as the calling thread's last file error.
+void SetFileError(int error);
+
+// $XDG_DATA_HOME/<name> when that variable holds an absolute path, else
+// $HOME/.local/share/<name> (the password file's home when HOME is not
+// set); empty when there is no home at all.
+std::string UserDataHome(const char* name);
+
+// While set, every write, append, folder creation and deletion of a native
+// path inside `folder` fails with errno `error`, as on a read-only file
+// system; an empty folder lifts the refusal. Tests use it because a root
+// user may write into a folder whatever its mode says.
+void RefuseWritesInside(const std::string& folder, int error);
+// Whether writes to the native path are refused; sets the file error when
+// they are.
+bool WriteRefused(const std::string& nativePath);
+
+}  // namespace platform::posix
