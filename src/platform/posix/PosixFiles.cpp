@@ -184,15 +184,40 @@ File OpenPlace(const std::string& gamePath, FileMode mode) {
     return file;
 }
 
+// The player's folders come back when something removed them while the
+// game ran; a folder of its own for a new kind of file needs no set-up.
+bool MakeFoldersFor(const posix::Place& place) {
+    if (place.userFolder.empty()) {
+        return true;
+    }
+    std::string folder = place.gamePath;
+    while (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
+        folder.pop_back();
+    }
+    for (char& c : folder) {
+        c = c == '\\' ? '/' : c;
+    }
+    std::string native;
+    // Matched without regard to case like every component, so an existing
+    // "DATA" is used rather than a new "Data" made beside it.
+    if (ResolvePath(folder, false, &native) && FolderExists(native)) {
+        return true;
+    }
+    return MakeFolders(folder);
+}
+
 }  // namespace
 
 File OpenFile(const std::string& gamePath, FileMode mode) {
     if (mode != FileRead && mode != FileReplace && mode != FileAppend) {
         return nullptr;
     }
-    for (const std::string& place : posix::PlacesOf(gamePath, mode != FileRead)) {
+    for (const posix::Place& place : posix::PlacesOf(gamePath, mode != FileRead)) {
+        if (mode != FileRead && !MakeFoldersFor(place)) {
+            return nullptr;
+        }
         errno = 0;
-        if (File file = OpenPlace(place, mode)) {
+        if (File file = OpenPlace(place.gamePath, mode)) {
             return file;
         }
     }

@@ -119,16 +119,17 @@ bool Below(const std::string& gamePath, const std::string& folder, std::string* 
 
 namespace posix {
 
-std::vector<std::string> PlacesOf(const std::string& gamePath, bool write) {
+std::vector<Place> PlacesOf(const std::string& gamePath, bool write) {
     FolderState& state = State();
     std::lock_guard<std::mutex> hold(state.lock);
     const Folders& folders = state.folders;
     std::string rest;
     if (!Below(gamePath, folders.program, &rest)) {
-        return {gamePath};
+        return {Place{gamePath, std::string()}};
     }
+    const Place user{folders.user + "/" + rest, folders.user};
     if (write) {
-        return {folders.user + "/" + rest};
+        return {user};
     }
     const std::vector<std::string> name = Split(rest, true);
     for (const Rule& rule : state.rules) {
@@ -137,15 +138,15 @@ std::vector<std::string> PlacesOf(const std::string& gamePath, bool write) {
         }
         switch (rule.place) {
             case ReadUser:
-                return {folders.user + "/" + rest};
+                return {user};
             case ReadUserThenProgram:
-                return {folders.user + "/" + rest, folders.program + "/" + rest};
+                return {user, Place{folders.program + "/" + rest, std::string()}};
             case ReadData:
                 break;
         }
         break;
     }
-    return {folders.data + "/" + rest};
+    return {Place{folders.data + "/" + rest, std::string()}};
 }
 
 void SetFileError(int error) {

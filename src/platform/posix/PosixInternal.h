@@ -9,11 +9,18 @@
 
 namespace platform::posix {
 
-// The game paths to try, in order, for a name opened for reading (write
-// false) or for writing, appending or deleting (write true). A name outside
-// the program's folder, or any name while no folders are set, is its own
-// only place.
-std::vector<std::string> PlacesOf(const std::string& gamePath, bool write);
+struct Place {
+    std::string gamePath;
+    // The folder of the user folder that holds it, or empty: a write there
+    // first makes the missing folders below the user folder.
+    std::string userFolder;
+};
+
+// The places to try, in order, for a name opened for reading (write false)
+// or for writing, appending or deleting (write true). A name outside the
+// program's folder, or any name while no folders are set, is its own only
+// place.
+std::vector<Place> PlacesOf(const std::string& gamePath, bool write);
 
 // Records errno-style `error` as the calling thread's last file error.
 void SetFileError(int error);

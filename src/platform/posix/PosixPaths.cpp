@@ -126,9 +126,9 @@ bool ResolvePath(const std::string& gamePath, bool forCreate, std::string* nativ
 
 bool DeleteFile(const std::string& gamePath) {
     bool deleted = false;
-    for (const std::string& place : posix::PlacesOf(gamePath, true)) {
+    for (const posix::Place& place : posix::PlacesOf(gamePath, true)) {
         std::string native;
-        if (!ResolvePath(place, false, &native)) {
+        if (!ResolvePath(place.gamePath, false, &native)) {
             posix::SetFileError(ENOENT);
         } else if (!posix::WriteRefused(native)) {
             if (::unlink(native.c_str()) == 0) {
