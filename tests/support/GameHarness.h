@@ -89,6 +89,9 @@ public:
     std::vector<std::string> LogMessages() const;
 
     // --- the program ------------------------------------------------------
+    // The command line's choices the next Boot starts with (Options::launch
+    // with the user folder filled in); may be changed before Boot.
+    LaunchOptions& Launch() { return launch; }
     // Starts the program. False when it ended at once; Finish() then
     // returns its start's exit code.
     bool Boot(Program::AddStates addStates = {});
