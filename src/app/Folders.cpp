@@ -13,9 +13,9 @@ namespace {
 
 constexpr const char* kHighScores = "Data\\Highscore.dat";
 
-// Copying the player's files moves a few kilobytes; the buffer bounds each
-// step, not the file.
-constexpr int kCopyChunk = 4096;
+// The player's files are a few kilobytes; an old file larger than this is
+// not the game's and is left where it is.
+constexpr int kLargestOldFile = 1 << 20;
 
 bool HasDataFolder(const std::string& folder) {
     std::string native;
@@ -29,45 +29,67 @@ bool CanOpen(const std::string& gamePath) {
     return file != nullptr;
 }
 
-// Copies one file whole, or leaves no new file behind.
-bool CopyFile(const std::string& from, const std::string& to) {
-    platform::File in = platform::OpenFile(from, platform::FileRead);
-    if (in == nullptr) {
+struct OldFile {
+    std::string name;  // the game's name, relative to the program's folder
+    std::vector<char> bytes;
+};
+
+// The whole file, or false when it cannot be read or is too large.
+bool ReadWhole(const std::string& gamePath, std::vector<char>* bytes) {
+    platform::File file = platform::OpenFile(gamePath, platform::FileRead);
+    if (file == nullptr) {
         return false;
     }
-    platform::File out = platform::OpenFile(to, platform::FileReplace);
-    bool ok = out != nullptr;
-    char buffer[kCopyChunk];
-    while (ok) {
-        const int read = platform::ReadFile(in, buffer, kCopyChunk);
-        if (read <= 0) {
-            break;
-        }
-        ok = platform::WriteFile(out, buffer, read) == read;
+    bytes->assign(kLargestOldFile + 1, 0);
+    int total = 0;
+    for (int read = 1; read > 0 && total <= kLargestOldFile;) {
+        read = platform::ReadFile(file, bytes->data() + total, kLargestOldFile + 1 - total);
+        total += read > 0 ? read : 0;
     }
-    platform::CloseFile(in);
-    return platform::CloseFile(out) && ok;
+    platform::CloseFile(file);
+    bytes->resize(static_cast<size_t>(total));
+    return total <= kLargestOldFile;
 }
 
-// The player's files of an older copy that kept them beside the program,
-// copied into a new user folder so that no one loses a table. Runs while no
-// folders are set, so every name is read and written where it says.
-bool BringOverOldFiles(const std::string& program, const std::string& user) {
+// The player's files an older copy kept in Data beside the program, when it
+// filed high scores there. Read while no folders are set, so every name is
+// read where it says.
+std::vector<OldFile> ReadOldFiles(const std::string& program) {
+    std::vector<OldFile> files;
     if (!CanOpen(program + "/" + kHighScores)) {
-        return false;
+        return files;
     }
-    bool copied = false;
     for (int i = 0; i < kPlayerFileRuleCount; ++i) {
         const platform::FileRule& rule = kPlayerFileRules[i];
         const std::string name = rule.name;
         if (rule.place != platform::ReadUser || name.find('*') != std::string::npos) {
             continue;
         }
-        if (CanOpen(program + "/" + name) && !CanOpen(user + "/" + name)) {
-            copied = CopyFile(program + "/" + name, user + "/" + name) || copied;
+        OldFile file{name, {}};
+        if (ReadWhole(program + "/" + name, &file.bytes)) {
+            files.push_back(file);
         }
     }
-    return copied;
+    return files;
+}
+
+// Writes the old files under the game's own names, which now lead into the
+// user folder. True when any was written.
+bool WriteOldFiles(const String& appDir, const std::vector<OldFile>& files) {
+    bool written = false;
+    for (const OldFile& old : files) {
+        const String name = appDir + old.name.c_str();
+        if (CanOpen(name.CStr())) {
+            continue;  // never over a file of the user folder's own
+        }
+        platform::File file = platform::OpenFile(name.CStr(), platform::FileReplace);
+        const int size = static_cast<int>(old.bytes.size());
+        const bool ok = file != nullptr &&
+                        (size == 0 || platform::WriteFile(file, old.bytes.data(), size) == size);
+        const bool closed = platform::CloseFile(file);
+        written = (closed && ok) || written;
+    }
+    return written;
 }
 
 // Why a required content file cannot be used; empty when it can.
@@ -147,18 +169,16 @@ bool SetUpFolders(const FolderRequest& request, std::string* problem) {
     if (user.empty()) {
         user = program;
     }
-    bool copied = false;
-    if (user != program) {
-        const bool firstStart = !platform::FolderExists(user);
-        platform::MakeFolders(user + "/Data");
-        if (firstStart) {
-            platform::MakeFolders(user + "/Log");
-            copied = BringOverOldFiles(program, user);
-        }
+    std::vector<OldFile> oldFiles;
+    if (user != program && !platform::FolderExists(user)) {
+        // The first start with this user folder.
+        platform::MakeFolders(user + "/Log");
+        oldFiles = ReadOldFiles(program);
     }
 
     platform::SetFolders(platform::Folders{program, data, user}, kPlayerFileRules,
                          kPlayerFileRuleCount);
+    const bool copied = WriteOldFiles(appDir, oldFiles);
     for (int i = 0; i < kRequiredContentCount; ++i) {
         const std::string why = ContentProblem(appDir + kRequiredContent[i]);
         if (!why.empty()) {

@@ -4,9 +4,11 @@
 // The data folder holds Data/ (collection, bitmaps, stages, sounds): the one
 // named on the command line, else Data/ beside the program (the build
 // folder, a portable copy), else the installed game's. The user folder
-// holds the player's files: the sound setting, the game to continue, the
-// high scores and the day's log; the one named on the command line, else
-// the platform's default (XDG), else the program's own folder. Game code
+// holds the player's files: the sound setting, the game to continue and the
+// high scores (Sound.dat, Continue.dat, Highscore.dat) and the day's log
+// (Log/); the one named on the command line, else the platform's default
+// (XDG), else the program's own folder (which keeps them in Data/ as
+// always). Game code
 // keeps naming every file under GetAppDir(); the platform's file layer
 // sends each name to its folder by the rules below.
 #pragma once
@@ -32,10 +34,9 @@ struct FolderRequest {
 };
 
 // Chooses both folders and maps the game's names onto them. On the user
-// folder's first start it is made, with Data/ and Log/ inside; when it then
-// holds no high scores while Data/ beside the program does (an older copy
-// of the game kept its files there), the player's files are copied over
-// once. False, with *problem naming the folders looked in, when the content
-// cannot be found or read; a user folder that cannot be made is no reason
-// to stop (the saves then fail and say so).
+// folder's first start it is made, with Log/ inside; when Data/ beside the
+// program then holds high scores (an older copy of the game kept its files
+// there), the player's files are copied over, once. False, with *problem naming the folders looked
+// in, when the content cannot be found or read; a user folder that cannot be made is no reason to
+// stop (the saves then fail and say so).
 bool SetUpFolders(const FolderRequest& request, std::string* problem);

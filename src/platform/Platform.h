@@ -280,6 +280,9 @@ struct Folders {
 // From now on, names under folders.program are opened and deleted there:
 // FileReplace, FileAppend and DeleteFile in folders.user, FileRead as the
 // rules say (names without a rule in folders.data). The rules are copied.
+// A user folder other than the program's stands for the player's own Data
+// folder: "Data\Sound.dat" is its Sound.dat, "Log\2026_8_4.txt" its
+// Log/2026_8_4.txt.
 // An empty folders.program ends the mapping (as on a fresh start): every
 // name is then its own place.
 void SetFolders(const Folders& folders, const FileRule* rules, int ruleCount);

@@ -21,9 +21,9 @@
 namespace {
 
 // The player's files, in the harness's user folder.
-const std::string kSoundFile = GameHarness::Player("Data/Sound.dat");
-const std::string kHighScoreFile = GameHarness::Player("Data/Highscore.dat");
-const std::string kContinueFile = GameHarness::Player("Data/Continue.dat");
+const std::string kSoundFile = GameHarness::Player("Sound.dat");
+const std::string kHighScoreFile = GameHarness::Player("Highscore.dat");
+const std::string kContinueFile = GameHarness::Player("Continue.dat");
 
 bool HaveDataFile(const char* name) {
     return std::filesystem::exists(std::filesystem::path(ZARNOTH_GAME_DIR) / "Data" / name);

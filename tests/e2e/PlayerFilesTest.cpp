@@ -67,9 +67,9 @@ TEST(FirstStart, TakesOverTheFilesAnOlderCopyKeptBesideTheProgram) {
             const char* name;
             const std::vector<uint8_t>& bytes;
         } files[] = {
-            {"Data/Sound.dat", soundOff},
-            {"Data/Continue.dat", nothingToContinue},
-            {"Data/Highscore.dat", scores},
+            {"Sound.dat", soundOff},
+            {"Continue.dat", nothingToContinue},
+            {"Highscore.dat", scores},
         };
         for (const auto& file : files) {
             EXPECT_EQ(game.FileExists(GameHarness::Player(file.name)), c.copied) << file.name;
@@ -84,17 +84,19 @@ TEST(FirstStart, TakesOverTheFilesAnOlderCopyKeptBesideTheProgram) {
     }
 }
 
-// Writes into the user folder's Data fail as they would in a read-only
-// folder (refused by the machine, so this holds for root too); its Log
-// stays writable so the log lines can be read.
+// Writes of the player's files fail as they would in a read-only folder
+// (refused by the machine, so this holds for root too); the Log stays
+// writable so the log lines can be read.
 TEST(ReadOnlyUserFolder, TheGamePlaysOnAndSaysWhatItCouldNotSave) {
     if (!HaveData()) {
         GTEST_SKIP() << "the game's Data is not built";
     }
     PlaySession session;
     GameHarness& game = session.game;
-    fs::create_directories(game.Path(GameHarness::Player("Data")));
-    platform::headless::RefuseWritesInside(game.Path(GameHarness::Player("Data")), EACCES);
+    const char* const kFiles[] = {"Sound.dat", "Continue.dat", "Highscore.dat"};
+    for (const char* name : kFiles) {
+        platform::headless::RefuseWrites(game.Path(GameHarness::Player(name)), EACCES);
+    }
     ASSERT_TRUE(session.Boot());
     ASSERT_TRUE(session.RunUntilScreen(kScreenTitle, 1000));
     ASSERT_TRUE(session.PressUntilScreen(playtest::kVkStart, kScreenMainMenu));
@@ -157,7 +159,9 @@ TEST(ReadOnlyUserFolder, TheGamePlaysOnAndSaysWhatItCouldNotSave) {
     for (const std::string& line : {soundNotice, gameNotice, scoresNotice}) {
         EXPECT_TRUE(Logged(game, line)) << line;
     }
-    EXPECT_TRUE(fs::is_empty(game.Path(GameHarness::Player("Data"))));
+    for (const char* name : kFiles) {
+        EXPECT_FALSE(game.FileExists(GameHarness::Player(name))) << name;
+    }
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST(StartWithContent, ReadsItFromTheFirstFolderThatHasIt) {
     }
 }
 
-TEST(StartWithoutUserFolder, MakesTheDefaultOneWithItsDataAndLog) {
+TEST(StartWithoutUserFolder, MakesTheDefaultOneWithItsLog) {
     if (!HaveData()) {
         GTEST_SKIP() << "the game's Data is not built";
     }
@@ -146,7 +146,6 @@ TEST(StartWithoutUserFolder, MakesTheDefaultOneWithItsDataAndLog) {
     game.Launch().userFolder.clear();
     ASSERT_TRUE(game.Boot());
     EXPECT_EQ(platform::GetFolders().user, home);
-    EXPECT_TRUE(fs::is_directory(home + "/Data"));
     EXPECT_TRUE(fs::is_directory(home + "/Log"));
     game.Finish();
 

@@ -125,8 +125,7 @@ keys() {
 head4() { [ -f "$1" ] && od -An -tx1 -N4 "$1" | tr -d ' \n'; }
 
 start_game
-[ -d "$user_data/Data" ] || fail "the user folder $user_data/Data was not made"
-[ -d "$user_data/Log" ] || fail "the user folder has no Log"
+[ -d "$user_data/Log" ] || fail "the user folder $user_data was not made with its Log"
 
 # The title gives way to the main menu on Enter; then Options (fourth
 # item), Sound Off (second).
@@ -136,9 +135,9 @@ sleep 2
 keys Down Down Down Return
 sleep 2
 keys Down Return
-wait_until "[ \"\$(head4 '$user_data/Data/Sound.dat')\" = 00000000 ]" 50 ||
-    fail "Options -> Sound Off wrote no sound setting into $user_data/Data"
-[ "$(stat -c %s "$user_data/Data/Sound.dat")" -eq 4 ] || fail "the sound setting is not 4 bytes"
+wait_until "[ \"\$(head4 '$user_data/Sound.dat')\" = 00000000 ]" 50 ||
+    fail "Options -> Sound Off wrote no sound setting into $user_data"
+[ "$(stat -c %s "$user_data/Sound.dat")" -eq 4 ] || fail "the sound setting is not 4 bytes"
 
 # Play, stage 1; the quit menu (Escape), then back to the main menu (X).
 sleep 2
@@ -149,8 +148,8 @@ sleep 4
 keys Escape
 sleep 1
 keys x
-wait_until "[ \"\$(head4 '$user_data/Data/Continue.dat')\" = 01000000 ]" 50 ||
-    fail "quitting the game kept no game to continue in $user_data/Data"
+wait_until "[ \"\$(head4 '$user_data/Continue.dat')\" = 01000000 ]" 50 ||
+    fail "quitting the game kept no game to continue in $user_data"
 
 # Continue it (the level selection opens on Continue), and end the program
 # with SIGTERM while it runs: it is saved again, as on a window close.
@@ -158,7 +157,7 @@ sleep 2
 keys Return
 sleep 2
 keys Return
-wait_until "[ ! -e '$user_data/Data/Continue.dat' ]" 50 || fail "the saved game was not continued"
+wait_until "[ ! -e '$user_data/Continue.dat' ]" 50 || fail "the saved game was not continued"
 sleep 1
 kill -TERM "$game_pid"
 wait_until "! kill -0 $game_pid 2>/dev/null" 100 || fail "the game did not end within 10 s of SIGTERM"
@@ -166,7 +165,7 @@ wait "$game_pid"
 code=$?
 game_pid=""
 [ "$code" -eq 0 ] || fail "the game ended with exit code $code after SIGTERM"
-[ "$(head4 "$user_data/Data/Continue.dat")" = 01000000 ] ||
+[ "$(head4 "$user_data/Continue.dat")" = 01000000 ] ||
     fail "SIGTERM did not save the game in play"
 
 # --- the prefix is as installed ---------------------------------------------

@@ -24,7 +24,7 @@
 //  - inside it the user folder "user" with its "Log" (unless
 //    Options::makeUserFolder is false: the game then makes it as on a first
 //    start), where the game keeps the player's files: name them with
-//    Player("Data/Sound.dat") in the file helpers below;
+//    Player("Sound.dat") in the file helpers below;
 //  - a freshly reset headless machine (clock 0, no window, empty queue).
 // Boot() starts the real Program: the game's own screens, then the test's
 // hook (register test states, choose the start state), the sounds and the
@@ -77,7 +77,7 @@ public:
     // Native path of a file in the folder: Path("Data/Game.stg").
     std::string Path(const std::string& relative) const;
     // The name, relative to the folder, of one of the player's files in the
-    // user folder: ReadFile(Player("Data/Highscore.dat")).
+    // user folder: ReadFile(Player("Highscore.dat")).
     static std::string Player(const std::string& name);
     // Makes the folders above the file as needed.
     bool WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const;

@@ -69,25 +69,27 @@ protected:
 TEST_F(PlatformFoldersTest, ReadsFindContentInTheDataFolderAndPlayerFilesInTheUserFolderOnly) {
     struct Case {
         const char* name;
-        const char* inProgram;  // what each folder holds under the name; null: nothing
+        const char* userFile;   // where the user folder holds the name
+        const char* inProgram;  // what each folder holds; null: nothing
         const char* inData;
         const char* inUser;
         const char* found;
     };
     const Case cases[] = {
-        {"Data\\Shooting.gan", "program", "data", "user", "data"},
-        {"DATA\\SHOOTING.GAN", nullptr, "data", nullptr, "data"},
-        {"Data\\Game.stg", "program", nullptr, "user", "-"},
-        {"Data\\Sound.dat", "program", "data", "user", "user"},
-        {"data\\highscore.DAT", "program", "data", nullptr, "-"},
-        {"Data\\Continue.dat", nullptr, "data", "user", "user"},
-        {"Log\\2026_12_18.txt", "program", "data", "user", "user"},
-        {"Double.zoq", "program", "data", "user", "user"},
-        {"Double.zoq", "program", "data", nullptr, "program"},
-        {"Double.zoq", nullptr, "data", nullptr, "-"},
+        {"Data\\Shooting.gan", "Shooting.gan", "program", "data", "user", "data"},
+        {"DATA\\SHOOTING.GAN", "Shooting.gan", nullptr, "data", nullptr, "data"},
+        {"Data\\Game.stg", "Game.stg", "program", nullptr, "user", "-"},
+        {"Data\\Sound.dat", "Sound.dat", "program", "data", "user", "user"},
+        {"Data\\Sound.dat", "Data/Sound.dat", "program", "data", "user", "-"},
+        {"data\\highscore.DAT", "Highscore.dat", "program", "data", nullptr, "-"},
+        {"Data\\Continue.dat", "Continue.dat", nullptr, "data", "user", "user"},
+        {"Log\\2026_12_18.txt", "Log/2026_12_18.txt", "program", "data", "user", "user"},
+        {"Double.zoq", "Double.zoq", "program", "data", "user", "user"},
+        {"Double.zoq", "Double.zoq", "program", "data", nullptr, "program"},
+        {"Double.zoq", "Double.zoq", nullptr, "data", nullptr, "-"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " " + c.userFile);
         std::string relative = c.name;
         for (char& ch : relative) {
             ch = ch == '\\' ? '/' : ch;
@@ -102,7 +104,7 @@ TEST_F(PlatformFoldersTest, ReadsFindContentInTheDataFolderAndPlayerFilesInTheUs
             Put("data/" + relative, c.inData);
         }
         if (c.inUser != nullptr) {
-            Put("user/" + relative, c.inUser);
+            Put(std::string("user/") + c.userFile, c.inUser);
         }
         EXPECT_EQ(Read(c.name), c.found);
     }
@@ -111,7 +113,6 @@ TEST_F(PlatformFoldersTest, ReadsFindContentInTheDataFolderAndPlayerFilesInTheUs
 TEST_F(PlatformFoldersTest, EveryWriteAndDeletionHappensInTheUserFolder) {
     Put("data/Data/Sound.dat", "content");
     Put("program/Data/Sound.dat", "old copy");
-    fs::create_directories(root / "user" / "Log");
     for (const char* name : {"Data\\Sound.dat", "Data\\Notes.txt"}) {
         File file = OpenFile(Game(name), FileReplace);
         ASSERT_NE(file, nullptr) << name;
@@ -119,19 +120,19 @@ TEST_F(PlatformFoldersTest, EveryWriteAndDeletionHappensInTheUserFolder) {
         EXPECT_TRUE(CloseFile(file));
     }
     File log = OpenFile(Game("Log\\2026_12_18.txt"), FileAppend);
-    ASSERT_NE(log, nullptr);
+    ASSERT_NE(log, nullptr) << "the missing Log folder is made";
     EXPECT_EQ(WriteFile(log, "line", 4), 4);
     EXPECT_TRUE(CloseFile(log));
 
-    EXPECT_EQ(Text("user/Data/Sound.dat"), "new");
-    EXPECT_EQ(Text("user/Data/Notes.txt"), "new");
+    EXPECT_EQ(Text("user/Sound.dat"), "new");
+    EXPECT_EQ(Text("user/Notes.txt"), "new");
     EXPECT_EQ(Text("user/Log/2026_12_18.txt"), "line");
     EXPECT_EQ(Text("data/Data/Sound.dat"), "content");
     EXPECT_EQ(Text("program/Data/Sound.dat"), "old copy");
     EXPECT_FALSE(fs::exists(root / "data" / "Data" / "Notes.txt"));
 
     EXPECT_TRUE(platform::DeleteFile(Game("Data\\Sound.dat")));
-    EXPECT_FALSE(fs::exists(root / "user" / "Data" / "Sound.dat"));
+    EXPECT_FALSE(fs::exists(root / "user" / "Sound.dat"));
     EXPECT_TRUE(fs::exists(root / "data" / "Data" / "Sound.dat"));
     EXPECT_TRUE(fs::exists(root / "program" / "Data" / "Sound.dat"));
 }
@@ -139,13 +140,23 @@ TEST_F(PlatformFoldersTest, EveryWriteAndDeletionHappensInTheUserFolder) {
 TEST_F(PlatformFoldersTest, NamesOutsideTheProgramsFolderAndAnEndedMappingAreUsedAsTheyAre) {
     Put("programs/Data/Sound.dat", "beside");  // shares the start of the program's name
     Put("program/Data/Sound.dat", "program");
-    Put("user/Data/Sound.dat", "user");
+    Put("user/Sound.dat", "user");
     File file = OpenFile(kit::GameNotation(Native("programs/Data/Sound.dat")), FileRead);
     EXPECT_NE(file, nullptr);
     CloseFile(file);
 
-    SetFolders(Folders(), kPlayerFileRules, kPlayerFileRuleCount);
+    // The program's folder as the user folder keeps the player's files in
+    // its Data, as the game always did.
+    SetFolders(Folders{Native("program"), Native("data"), Native("program")}, kPlayerFileRules,
+               kPlayerFileRuleCount);
     EXPECT_EQ(Read("Data\\Sound.dat"), "program");
+    File replaced = OpenFile(Game("Data\\Sound.dat"), FileReplace);
+    EXPECT_EQ(WriteFile(replaced, "again", 5), 5);
+    EXPECT_TRUE(CloseFile(replaced));
+    EXPECT_EQ(Text("program/Data/Sound.dat"), "again");
+
+    SetFolders(Folders(), kPlayerFileRules, kPlayerFileRuleCount);
+    EXPECT_EQ(Read("Data\\Sound.dat"), "again");
     EXPECT_TRUE(GetFolders().user.empty());
 }
 
@@ -153,16 +164,17 @@ TEST_F(PlatformFoldersTest, FailuresSayWhyAndRefusedWritesChangeNothing) {
     EXPECT_EQ(OpenFile(Game("Data\\Missing.dat"), FileRead), nullptr);
     EXPECT_EQ(LastFileError(), "No such file or directory");
 
-    Put("user/Data/Sound.dat", "kept");
-    headless::RefuseWritesInside(Native("user/Data"), EACCES);
+    Put("user/Sound.dat", "kept");
+    headless::RefuseWrites(Native("user/Sound.dat"), EACCES);
+    headless::RefuseWrites(Native("user/Sub"), EACCES);
     EXPECT_EQ(OpenFile(Game("Data\\Sound.dat"), FileReplace), nullptr);
     EXPECT_EQ(LastFileError(), "Permission denied");
     EXPECT_EQ(OpenFile(Game("Data\\Sound.dat"), FileAppend), nullptr);
     EXPECT_FALSE(platform::DeleteFile(Game("Data\\Sound.dat")));
-    EXPECT_FALSE(MakeFolders(Native("user/Data/Sub")));
-    EXPECT_EQ(Text("user/Data/Sound.dat"), "kept");
+    EXPECT_FALSE(MakeFolders(Native("user/Sub/Deeper")));
+    EXPECT_EQ(Text("user/Sound.dat"), "kept");
     EXPECT_EQ(Read("Data\\Sound.dat"), "kept") << "reads are not refused";
-    EXPECT_FALSE(fs::exists(root / "user" / "Data" / "Sub"));
+    EXPECT_FALSE(fs::exists(root / "user" / "Sub"));
 
     // A folder of the user folder that went missing is made again for a
     // write, unless that is refused too.
@@ -171,7 +183,7 @@ TEST_F(PlatformFoldersTest, FailuresSayWhyAndRefusedWritesChangeNothing) {
     CloseFile(outside);
     EXPECT_TRUE(fs::exists(root / "user" / "Log" / "2026_12_18.txt"));
     fs::remove_all(root / "user");
-    headless::RefuseWritesInside(Native("user"), EACCES);
+    headless::RefuseWrites(Native("user"), EACCES);
     EXPECT_EQ(OpenFile(Game("Data\\Highscore.dat"), FileReplace), nullptr);
     EXPECT_EQ(LastFileError(), "Permission denied");
     EXPECT_FALSE(fs::exists(root / "user"));

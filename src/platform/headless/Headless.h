@@ -27,10 +27,10 @@ void SetModuleFileName(const std::string& nativePath);
 // folder). Native paths.
 void SetInstalledDataFolders(const std::vector<std::string>& folders);
 void SetDefaultUserFolder(const std::string& folder);
-// Every write, append, folder creation and deletion inside the native
-// folder fails with errno `error` (EACCES: a read-only folder), whoever the
-// test runs as; an empty folder lifts it. Reset lifts it too.
-void RefuseWritesInside(const std::string& folder, int error);
+// Every write, append, folder creation and deletion of the native path, or
+// inside it, fails with errno `error` (EACCES: read-only), whoever the test
+// runs as; each call refuses one more path. Reset lifts every refusal.
+void RefuseWrites(const std::string& path, int error);
 // The texts given to ShowFatalError since the last Reset, oldest first.
 const std::vector<std::string>& FatalErrors();
 // What the last SetWindowOptions asked for.

@@ -130,7 +130,7 @@ void ResetSystem() {
     state.defaultUserFolder.clear();
     state.fatalErrors.clear();
     SetFolders(Folders(), nullptr, 0);
-    posix::RefuseWritesInside(std::string(), 0);
+    posix::RefuseWrites(std::string(), 0);
 }
 
 void SetInstalledDataFolders(const std::vector<std::string>& folders) {
@@ -141,8 +141,10 @@ void SetDefaultUserFolder(const std::string& folder) {
     State().defaultUserFolder = folder;
 }
 
-void RefuseWritesInside(const std::string& folder, int error) {
-    posix::RefuseWritesInside(folder, error);
+void RefuseWrites(const std::string& path, int error) {
+    if (!path.empty()) {
+        posix::RefuseWrites(path, error);
+    }
 }
 
 const std::vector<std::string>& FatalErrors() {

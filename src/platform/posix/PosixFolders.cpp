@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -29,8 +30,8 @@ struct FolderState {
     std::mutex lock;
     Folders folders;
     std::vector<Rule> rules;
-    std::string refusedFolder;
-    int refusedError = 0;
+    // Paths refused to writes, each with its errno.
+    std::vector<std::pair<std::string, int>> refused;
 };
 
 FolderState& State() {
@@ -115,6 +116,26 @@ bool Below(const std::string& gamePath, const std::string& folder, std::string* 
     return text != nullptr ? text : "";
 }
 
+// A user folder of its own holds only the player's files, so it is the
+// player's own Data folder: "Data\Sound.dat" is its Sound.dat, while
+// "Log\..." keeps its folder.
+std::string InUserFolder(const std::string& rest) {
+    size_t start = 0;
+    while (start < rest.size() && IsSeparator(rest[start])) {
+        ++start;
+    }
+    size_t end = start;
+    while (end < rest.size() && !IsSeparator(rest[end])) {
+        ++end;
+    }
+    if (end < rest.size() && end - start == 4 && LowerAscii(rest[start]) == 'd' &&
+        LowerAscii(rest[start + 1]) == 'a' && LowerAscii(rest[start + 2]) == 't' &&
+        LowerAscii(rest[start + 3]) == 'a') {
+        return rest.substr(end + 1);
+    }
+    return rest;
+}
+
 }  // namespace
 
 namespace posix {
@@ -127,7 +148,9 @@ std::vector<Place> PlacesOf(const std::string& gamePath, bool write) {
     if (!Below(gamePath, folders.program, &rest)) {
         return {Place{gamePath, std::string()}};
     }
-    const Place user{folders.user + "/" + rest, folders.user};
+    const Place user{
+        folders.user + "/" + (folders.user == folders.program ? rest : InUserFolder(rest)),
+        folders.user};
     if (write) {
         return {user};
     }
@@ -179,26 +202,27 @@ std::string UserDataHome(const char* name) {
     return (home == "/" ? std::string() : home) + "/.local/share/" + name;
 }
 
-void RefuseWritesInside(const std::string& folder, int error) {
+void RefuseWrites(const std::string& path, int error) {
     FolderState& state = State();
     std::lock_guard<std::mutex> hold(state.lock);
-    state.refusedFolder = folder;
-    state.refusedError = error;
+    if (path.empty()) {
+        state.refused.clear();
+    } else {
+        state.refused.emplace_back(path, error);
+    }
 }
 
 bool WriteRefused(const std::string& nativePath) {
     FolderState& state = State();
     std::lock_guard<std::mutex> hold(state.lock);
-    const std::string& folder = state.refusedFolder;
-    if (folder.empty()) {
-        return false;
+    for (const auto& [path, error] : state.refused) {
+        std::string rest;
+        if (nativePath == path || Below(nativePath, path, &rest)) {
+            lastFileError = error;
+            return true;
+        }
     }
-    std::string rest;
-    if (nativePath != folder && !Below(nativePath, folder, &rest)) {
-        return false;
-    }
-    lastFileError = state.refusedError;
-    return true;
+    return false;
 }
 
 }  // namespace posix

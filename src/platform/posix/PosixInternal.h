@@ -1,7 +1,7 @@
 // What the POSIX file code shares with itself and with the two backends:
 // where a game path leads once the folders are set, the calling thread's
 // last file error, the user's data home, and a way for the headless machine
-// to refuse writes as a read-only folder would.
+// to refuse writes as a read-only file system would.
 #pragma once
 
 #include <string>
@@ -30,11 +30,11 @@ void SetFileError(int error);
 // set); empty when there is no home at all.
 std::string UserDataHome(const char* name);
 
-// While set, every write, append, folder creation and deletion of a native
-// path inside `folder` fails with errno `error`, as on a read-only file
-// system; an empty folder lifts the refusal. Tests use it because a root
-// user may write into a folder whatever its mode says.
-void RefuseWritesInside(const std::string& folder, int error);
+// From now on every write, append, folder creation and deletion of the
+// native path, or of anything inside it, fails with errno `error`, as on a
+// read-only file system; an empty path lifts every refusal. Tests use it
+// because a root user may write into a folder whatever its mode says.
+void RefuseWrites(const std::string& path, int error);
 // Whether writes to the native path are refused; sets the file error when
 // they are.
 bool WriteRefused(const std::string& nativePath);
