@@ -23,17 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 using playtest::PlaySession;
 
-bool HaveData() {
-    return fs::exists(fs::path(ZARNOTH_GAME_DIR) / "Data" / "Shooting.gan");
-}
-
 bool Logged(const GameHarness& game, const std::string& message) {
     const std::vector<std::string> lines = game.LogMessages();
     return std::find(lines.begin(), lines.end(), message) != lines.end();
 }
 
 TEST(FirstStart, TakesOverTheFilesAnOlderCopyKeptBesideTheProgram) {
-    if (!HaveData()) {
+    if (!GameHarness::BuiltDataExists()) {
         GTEST_SKIP() << "the game's Data is not built";
     }
     struct Case {
@@ -88,7 +84,7 @@ TEST(FirstStart, TakesOverTheFilesAnOlderCopyKeptBesideTheProgram) {
 // (refused by the machine, so this holds for root too); the Log stays
 // writable so the log lines can be read.
 TEST(ReadOnlyUserFolder, TheGamePlaysOnAndSaysWhatItCouldNotSave) {
-    if (!HaveData()) {
+    if (!GameHarness::BuiltDataExists()) {
         GTEST_SKIP() << "the game's Data is not built";
     }
     PlaySession session;

@@ -21,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HaveData() {
-    return fs::exists(fs::path(ZARNOTH_GAME_DIR) / "Data" / "Shooting.gan");
-}
-
 // The scratch folder's native path without its trailing "/".
 std::string Bare(const GameHarness& game, const std::string& relative = "") {
     const std::string path = game.Path(relative);
@@ -37,7 +33,7 @@ void CopyBuiltData(const fs::path& folder) {
 }
 
 TEST(StartWithoutContent, EndsWithOneAndNamesTheFoldersLookedIn) {
-    if (!HaveData()) {
+    if (!GameHarness::BuiltDataExists()) {
         GTEST_SKIP() << "the game's Data is not built";
     }
     struct Case {
@@ -95,7 +91,7 @@ TEST(StartWithoutContent, EndsWithOneAndNamesTheFoldersLookedIn) {
 }
 
 TEST(StartWithContent, ReadsItFromTheFirstFolderThatHasIt) {
-    if (!HaveData()) {
+    if (!GameHarness::BuiltDataExists()) {
         GTEST_SKIP() << "the game's Data is not built";
     }
     struct Case {
@@ -137,7 +133,7 @@ TEST(StartWithContent, ReadsItFromTheFirstFolderThatHasIt) {
 }
 
 TEST(StartWithoutUserFolder, MakesTheDefaultOneWithItsLog) {
-    if (!HaveData()) {
+    if (!GameHarness::BuiltDataExists()) {
         GTEST_SKIP() << "the game's Data is not built";
     }
     GameHarness game;
@@ -157,7 +153,7 @@ TEST(StartWithoutUserFolder, MakesTheDefaultOneWithItsLog) {
 }
 
 TEST(StartWindow, OpensAsTheCommandLineSays) {
-    if (!HaveData()) {
+    if (!GameHarness::BuiltDataExists()) {
         GTEST_SKIP() << "the game's Data is not built";
     }
     struct Case {
@@ -184,7 +180,7 @@ TEST(StartWindow, OpensAsTheCommandLineSays) {
 // Pixel doubling is asked for by the flag file in the user folder or, as
 // before, beside the program.
 TEST(StartPixelDoubling, FollowsTheFlagInTheUserFolderOrBesideTheProgram) {
-    if (!HaveData()) {
+    if (!GameHarness::BuiltDataExists()) {
         GTEST_SKIP() << "the game's Data is not built";
     }
     for (const std::string flag : {"", "Double.zoq", "user/Double.zoq"}) {

@@ -17,12 +17,8 @@ set -u
 build=$1
 cmake=${2:-cmake}
 
-for tool in Xvfb xdotool sha256sum; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/common.sh"
+need_tools Xvfb xdotool sha256sum
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -37,24 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*"
-    if [ -s "$work/game.out" ]; then
-        echo "--- what the program said:"
-        cat "$work/game.out"
-    fi
-    exit 1
-}
-
-wait_until() {
-    local tries=$2
-    while [ "$tries" -gt 0 ]; do
-        if eval "$1"; then return 0; fi
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+program_output=$work/game.out
 
 # As whom the game runs: nobody when we are root, else ourselves (the
 # prefix's modes then keep us out as well).

@@ -25,12 +25,8 @@ program=$2
 wm_close=$3
 source_dir=${4:-}
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/common.sh"
+need_tools Xvfb xdotool
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -46,25 +42,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*"
-    if [ -s "$work/first.out" ]; then
-        echo "--- what the program said:"
-        cat "$work/first.out"
-    fi
-    exit 1
-}
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_until() {
-    local tries=$2
-    while [ "$tries" -gt 0 ]; do
-        if eval "$1"; then return 0; fi
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+program_output=$work/first.out
 
 running() { kill -0 "$first_pid" 2>/dev/null; }
 said() { grep -qx -- "$1" "$work/first.out"; }
@@ -164,13 +142,8 @@ if [ "$mode" = probe ]; then
     # each frame pixel a 3 x 3 block.
     if command -v import >/dev/null 2>&1; then
         import -window "$wid" "$work/shot.png" || fail "cannot take a screenshot"
-        pixel() { convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
-        for check in "180 240 #FF0000" "540 240 #00FF00" "180 720 #0000FF" "540 720 #FFFFFF" \
-            "1 1 #000000" "718 958 #000000" "12 12 #FF0000"; do
-            set -- $check
-            got=$(pixel "$1" "$2")
-            [ "$got" = "$3" ] || fail "screen pixel ($1, $2) is $got, not $3"
-        done
+        expect_pixels "$work/shot.png" screen "180 240 #FF0000" "540 240 #00FF00" \
+            "180 720 #0000FF" "540 720 #FFFFFF" "1 1 #000000" "718 958 #000000" "12 12 #FF0000"
     fi
     # F11 without a window manager: the window itself covers the screen,
     # and the frame is placed for that size (3x, centred on 1280 x 1024),
@@ -181,13 +154,8 @@ if [ "$mode" = probe ]; then
     if command -v import >/dev/null 2>&1; then
         sleep 0.5
         import -window root "$work/full.png" || fail "cannot take a screenshot"
-        full_pixel() { convert "$work/full.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
-        for check in "460 272 #FF0000" "820 272 #00FF00" "460 752 #0000FF" "820 752 #FFFFFF" \
-            "279 500 #000000" "1000 500 #000000"; do
-            set -- $check
-            got=$(full_pixel "$1" "$2")
-            [ "$got" = "$3" ] || fail "fullscreen pixel ($1, $2) is $got, not $3"
-        done
+        expect_pixels "$work/full.png" fullscreen "460 272 #FF0000" "820 272 #00FF00" \
+            "460 752 #0000FF" "820 752 #FFFFFF" "279 500 #000000" "1000 500 #000000"
     fi
     xdotool key F11
     wait_until "xdotool getwindowgeometry --shell $wid | grep -qx WIDTH=720" 50 ||

@@ -17,6 +17,10 @@ namespace fs = std::filesystem;
 
 GameHarness::GameHarness() : GameHarness(Options()) {}
 
+bool GameHarness::BuiltDataExists() {
+    return fs::exists(fs::path(ZARNOTH_GAME_DIR) / "Data" / "Shooting.gan");
+}
+
 GameHarness::GameHarness(const Options& options) {
     MakeFolder(options);
 }

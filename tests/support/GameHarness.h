@@ -67,6 +67,9 @@ public:
 
     GameHarness();
     explicit GameHarness(const Options& options);
+    // Whether the build made the game's Data (its sprite collection), which
+    // tests of the whole game need.
+    static bool BuiltDataExists();
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;

@@ -41,33 +41,8 @@ FolderState& State() {
 
 thread_local int lastFileError = 0;
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The components of a path, either separator, empty ones left out.
-std::vector<std::string> Split(const std::string& path, bool lower) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : path) {
-        if (IsSeparator(c)) {
-            if (!part.empty()) {
-                parts.push_back(part);
-                part.clear();
-            }
-        } else {
-            part.push_back(lower ? LowerAscii(c) : c);
-        }
-    }
-    if (!part.empty()) {
-        parts.push_back(part);
-    }
-    return parts;
-}
+using posix::IsSeparator;
+using posix::SplitPath;
 
 bool Matches(const Rule& rule, const std::vector<std::string>& name) {
     const std::vector<std::string>& parts = rule.parts;
@@ -128,9 +103,7 @@ std::string InUserFolder(const std::string& rest) {
     while (end < rest.size() && !IsSeparator(rest[end])) {
         ++end;
     }
-    if (end < rest.size() && end - start == 4 && LowerAscii(rest[start]) == 'd' &&
-        LowerAscii(rest[start + 1]) == 'a' && LowerAscii(rest[start + 2]) == 't' &&
-        LowerAscii(rest[start + 3]) == 'a') {
+    if (end < rest.size() && posix::SameIgnoringCase(rest.substr(start, end - start), "data")) {
         return rest.substr(end + 1);
     }
     return rest;
@@ -154,7 +127,7 @@ std::vector<Place> PlacesOf(const std::string& gamePath, bool write) {
     if (write) {
         return {user};
     }
-    const std::vector<std::string> name = Split(rest, true);
+    const std::vector<std::string> name = SplitPath(rest, true);
     for (const Rule& rule : state.rules) {
         if (!Matches(rule, name)) {
             continue;
@@ -239,7 +212,7 @@ void SetFolders(const Folders& folders, const FileRule* rules, int ruleCount) {
     std::vector<Rule> kept;
     for (int i = 0; rules != nullptr && i < ruleCount; ++i) {
         if (rules[i].name != nullptr) {
-            kept.push_back(Rule{Split(rules[i].name, true), rules[i].place});
+            kept.push_back(Rule{SplitPath(rules[i].name, true), rules[i].place});
         }
     }
     FolderState& state = State();
@@ -274,7 +247,7 @@ std::string AbsolutePath(const std::string& nativePath) {
         whole = std::string(buffer.data()) + "/" + whole;
     }
     std::vector<std::string> kept;
-    for (const std::string& part : Split(whole, false)) {
+    for (const std::string& part : SplitPath(whole, false)) {
         if (part == ".") {
             continue;
         }
@@ -304,7 +277,7 @@ bool MakeFolders(const std::string& nativePath) {
         return false;
     }
     std::string path;
-    for (const std::string& part : Split(nativePath, false)) {
+    for (const std::string& part : SplitPath(nativePath, false)) {
         path += (path.empty() && nativePath[0] != '/') ? part : "/" + part;
         if (FolderExists(path)) {
             continue;

@@ -1,5 +1,6 @@
 // What the POSIX file code shares with itself and with the two backends:
-// where a game path leads once the folders are set, the calling thread's
+// the pieces of a game path, where a game path leads once the folders are
+// set, the calling thread's
 // last file error, the user's data home, and a way for the headless machine
 // to refuse writes as a read-only file system would.
 #pragma once
@@ -8,6 +9,12 @@
 #include <vector>
 
 namespace platform::posix {
+
+// Game paths: "\\" or "/" between components, ASCII case ignored.
+bool IsSeparator(char c);
+bool SameIgnoringCase(const std::string& a, const char* b);
+// The components of a path, empty ones left out; in lower case when asked.
+std::vector<std::string> SplitPath(const std::string& path, bool lower);
 
 struct Place {
     std::string gamePath;
