@@ -213,7 +213,7 @@ if [ "$mode" = game ]; then
     xvfb2_pid=$!
     wait_until "[ -s '$work/display2' ]" 100 || fail "the second Xvfb did not start"
     other=":$(cat "$work/display2")"
-    DISPLAY=$other "$program" --scale 2 >"$work/other.out" 2>&1 &
+    DISPLAY=$other "$program" --fullscreen --scale 2 >"$work/other.out" 2>&1 &
     other_pid=$!
     other_wid=""
     find_other() {
@@ -222,9 +222,16 @@ if [ "$mode" = game ]; then
     }
     wait_until find_other 150
     [ -n "$other_wid" ] || { cat "$work/other.out"; fail "no window of its own on the second display"; }
+    # It starts covering the screen; F11 gives the window of twice the frame.
     eval "$(DISPLAY=$other xdotool getwindowgeometry --shell "$other_wid")"
-    [ "$WIDTH" -eq 480 ] && [ "$HEIGHT" -eq 640 ] ||
-        fail "--scale 2 opened ${WIDTH}x${HEIGHT}, not 480x640"
+    [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 1024 ] ||
+        fail "--fullscreen opened ${WIDTH}x${HEIGHT}, not the whole 1280x1024 screen"
+    DISPLAY=$other xdotool windowfocus "$other_wid"
+    DISPLAY=$other xdotool key F11
+    wait_until "DISPLAY=$other xdotool getwindowgeometry --shell $other_wid | grep -qx WIDTH=480" 50 ||
+        fail "F11 after --fullscreen --scale 2 did not give a 480x640 window"
+    eval "$(DISPLAY=$other xdotool getwindowgeometry --shell "$other_wid")"
+    [ "$HEIGHT" -eq 640 ] || fail "--scale 2 opened ${WIDTH}x${HEIGHT}, not 480x640"
     DISPLAY=$other "$wm_close" "$other_wid" || fail "could not close the second display's game"
     wait_until "! kill -0 $other_pid 2>/dev/null" 100 || fail "the second display's game did not end"
     wait "$other_pid"

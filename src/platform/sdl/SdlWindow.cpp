@@ -32,6 +32,9 @@ struct WindowSystem {
     // manager to do it), and where the window was before.
     bool fullscreenByHand = false;
     SDL_Rect windowed{0, 0, 0, 0};
+    // Fullscreen asked for at the start, made by hand once the window shows
+    // (a window not yet shown is put back where SDL first placed it).
+    bool fullscreenWhenShown = false;
 };
 
 WindowSystem& System() {
@@ -287,8 +290,13 @@ Window CreateGameWindow(const char*, const char* title, int width, int height, W
     system.window->clientWidth = width;
     system.window->clientHeight = height;
     system.fullscreenByHand = false;
+    system.fullscreenWhenShown = false;
     if (system.options.fullscreen) {
-        sdl::SetFullscreen(*system.window, true);
+        if (sdl::WindowManagerDoesFullscreen(sdlWindow)) {
+            sdl::SetFullscreen(*system.window, true);
+        } else {
+            system.fullscreenWhenShown = true;
+        }
     }
     return system.window.get();
 }
@@ -302,6 +310,11 @@ void ShowGameWindow(Window window) {
         return;
     }
     SDL_ShowWindow(window->sdlWindow);
+    sdl::WindowSystem& system = sdl::System();
+    if (system.fullscreenWhenShown) {
+        system.fullscreenWhenShown = false;
+        sdl::SetFullscreen(*window, true);
+    }
     SDL_RaiseWindow(window->sdlWindow);
     sdl::SetControllersActive(true);
     sdl::Post(window, MsgSize, SizeRestored, PackPoint(window->clientWidth, window->clientHeight));
