@@ -1,8 +1,10 @@
 // The program entry, the window procedure and the main loop.
 #include "app/Program.h"
 
+#include <cstdio>
 #include <new>
 
+#include "app/Folders.h"
 #include "app/GameApp.h"
 #include "context/GameContext.h"
 #include "context/InputState.h"
@@ -25,6 +27,9 @@ Program::Program() = default;
 
 Program::Program(AddStates addStatesHook) : addStates(std::move(addStatesHook)) {}
 
+Program::Program(const LaunchOptions& launchOptions, AddStates addStatesHook)
+    : options(launchOptions), addStates(std::move(addStatesHook)) {}
+
 Program::~Program() {
     if (started) {
         Finish();
@@ -35,16 +40,34 @@ GameContext* Program::Context() const {
     return app ? app->Game() : nullptr;
 }
 
+bool Program::Fail(const std::string& reason) {
+    platform::ShowFatalError(reason);
+    startExitCode = 1;
+    return false;
+}
+
 bool Program::Start() {
+    startExitCode = 0;
     if (started || running != nullptr) {
         return false;
     }
     if (platform::FindAndActivateRunningInstance(kWindowClass, kWindowTitle)) {
+        std::fputs("Zarnoth is already running; brought it to the front\n", stdout);
+        std::fflush(stdout);
         return false;
     }
+    std::string problem;
+    if (!SetUpFolders(FolderRequest{options.dataFolder, options.userFolder}, &problem)) {
+        return Fail(problem);
+    }
+    platform::WindowOptions windowOptions;
+    windowOptions.scale = options.scale;
+    windowOptions.fullscreen = options.screen == LaunchOptions::Screen::Fullscreen;
+    platform::SetWindowOptions(windowOptions);
+
     app.reset(new (std::nothrow) GameApp());
     if (!app) {
-        return false;
+        return Fail("not enough memory to start");
     }
     running = this;
     started = true;
@@ -54,7 +77,7 @@ bool Program::Start() {
         app.reset();
         running = nullptr;
         started = false;
-        return false;
+        return Fail("cannot open the game's window: " + platform::WindowFailure());
     }
     SeedRandom(platform::GetTickCount());
     if (!app->Init()) {
@@ -64,7 +87,7 @@ bool Program::Start() {
         window = nullptr;
         running = nullptr;
         started = false;
-        return false;
+        return Fail("not enough memory to start");
     }
     app->OpenDisplay(window);
     app->CreateStates();
@@ -210,10 +233,24 @@ intptr_t Program::HandleMessage(platform::Window target, uint32_t code, uintptr_
     }
 }
 
-int GameMain() {
-    Program program;
+int GameMain(int argc, const char* const* argv) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action) {
+        case CommandLine::Action::Help:
+            std::fputs(UsageText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::fputs(VersionText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Wrong:
+            std::fprintf(stderr, "zarnoth: %s\n%s", line.error.c_str(), UsageText().c_str());
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+    Program program(line.options, {});
     if (!program.Start()) {
-        return 0;
+        return program.StartExitCode();
     }
     while (program.Pass()) {
     }

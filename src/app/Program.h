@@ -1,8 +1,8 @@
 // The program: start-up, the window procedure, the main loop and shut-down.
 //
-// GameMain() runs the whole program. Tests and tools drive a Program step
-// by step instead:
-//     Program program;                  // or Program(addStates)
+// GameMain() reads the command line and runs the whole program. Tests and
+// tools drive a Program step by step instead:
+//     Program program;                  // or Program(options, addStates)
 //     if (program.Start()) {
 //         while (program.Pass()) { ... inject input, move the clock ... }
 //     }
@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "app/CommandLine.h"
 #include "platform/Platform.h"
 
 class GameApp;
@@ -29,16 +31,21 @@ public:
 
     Program();
     explicit Program(AddStates addStates);
+    Program(const LaunchOptions& options, AddStates addStates);
     // Finishes the program when it was started and not finished.
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Single-instance check, window, application object, context, display,
-    // screens, sounds, the first update (dt 0, entering the start screen),
-    // then shows the window. False when the program must end at once; the
-    // exit code is then 0.
+    // Single-instance check, the folders (Folders.h), window, application
+    // object, context, display, screens, sounds, the first update (dt 0,
+    // entering the start screen), then shows the window. False when the
+    // program must end at once; StartExitCode() then says with which code.
     bool Start();
+    // After a Start that returned false: 0 when a game already running took
+    // over (which was said on stdout), 1 when the game cannot run (the
+    // reason was shown through platform::ShowFatalError).
+    int StartExitCode() const { return startExitCode; }
     // One pass of the main loop: dispatches one message, or when none is
     // waiting runs one idle pass (a frame when the window is visible and
     // active). False once the loop has ended.
@@ -69,7 +76,12 @@ private:
                            intptr_t lParam);
     void IdlePass();
 
+    // Ends a start that cannot go on: shows why and remembers exit code 1.
+    bool Fail(const std::string& reason);
+
+    LaunchOptions options;
     AddStates addStates;
+    int startExitCode = 0;
     platform::Window window = nullptr;
     int visible = 0;
     int active = 0;
@@ -84,5 +96,9 @@ private:
     int idlePasses = 0;
 };
 
-// Runs the whole program and returns its exit code.
-int GameMain();
+// Runs the whole program for its command line (argv[0] is the program's
+// name) and returns its exit code: --help and --version print their text
+// and return 0, a wrong command line prints the mistake and the usage to
+// stderr and returns 2; otherwise the game runs (StartExitCode when it
+// cannot start, Finish's code when it ran).
+int GameMain(int argc, const char* const* argv);

@@ -1,6 +1,6 @@
 // Program entry of the SDL build.
 #include "app/Program.h"
 
-int main() {
-    return GameMain();
+int main(int argc, char** argv) {
+    return GameMain(argc, argv);
 }

@@ -1,8 +1,21 @@
-// AppContext: input clearing on a change of screen, and the frame's clear,
-// draw and present.
+// AppContext: input clearing on a change of screen, the frame's clear,
+// draw and present, and the notice drawn over it.
 #include "context/AppContext.h"
 
+#include "platform/Platform.h"
 #include "state/State.h"
+#include "util/Log.h"
+
+namespace {
+
+// The notice's box: a margin around it and inside it, a white frame on
+// black.
+constexpr int kNoticeMargin = 4;
+constexpr int kNoticePadding = 4;
+constexpr Color kNoticeFrame = 0xFFFFFF;
+constexpr Color kNoticeGround = 0x000000;
+
+}  // namespace
 
 bool AppContext::ChangePending() const {
     const State* state = current;
@@ -13,7 +26,39 @@ bool AppContext::Update(float dt, int paused) {
     if (ChangePending()) {
         input.ClearFlags();
     }
+    if (noticeSecondsLeft > 0.0f) {
+        noticeSecondsLeft -= dt;
+    }
     return StateManager::Update(dt, paused);
+}
+
+void AppContext::ShowNotice(const String& text) {
+    noticeText = text;
+    noticeSecondsLeft = kNoticeSeconds;
+}
+
+void AppContext::ReportSaveFailure(const char* what) {
+    const std::string reason = platform::LastFileError();
+    const String text = String("Could not save ") + what + ": " +
+                        (reason.empty() ? "unknown error" : reason.c_str());
+    WriteLog(text);
+    ShowNotice(text);
+}
+
+void AppContext::DrawNotice() {
+    const int width = display.backBuffer.Width();
+    const int height = display.backBuffer.Height();
+    const int textWidth = width - 2 * (kNoticeMargin + kNoticePadding);
+    if (textWidth <= 0) {
+        return;
+    }
+    const String lines = font.Wrap(noticeText, textWidth);
+    const int bottom = height - 1 - kNoticeMargin;
+    const int top = bottom - font.TextHeight(lines) - 2 * kNoticePadding;
+    display.FillRect(kNoticeMargin, top, width - 1 - kNoticeMargin, bottom, kNoticeGround);
+    display.DrawRect(kNoticeMargin, top, width - 1 - kNoticeMargin, bottom, kNoticeFrame);
+    font.DrawText(display.backBuffer.GetGC(), kNoticeMargin + kNoticePadding, top + kNoticePadding,
+                  lines);
 }
 
 bool AppContext::Render() {
@@ -22,6 +67,9 @@ bool AppContext::Render() {
     }
     if (!display.Clear() || !StateManager::Render()) {
         return false;
+    }
+    if (NoticeShown()) {
+        DrawNotice();
     }
     display.Present();
     return true;

@@ -1,6 +1,8 @@
 // AppContext: the framework part of the context every screen reaches
 // (GameScreen.h). It is the state manager, and it holds the
-// display, the input flags, the fonts, the sprites and their bitmap cache.
+// display, the input flags, the fonts, the sprites and their bitmap cache,
+// and the notice shown over every screen when something the player should
+// know about went wrong (a save that failed).
 // Members are destroyed in reverse order: the bitmap cache first, the
 // sprites last, then the registered screens.
 #pragma once
@@ -30,6 +32,18 @@ public:
     // True when there is a current state and it has asked for a change.
     bool ChangePending() const;
 
+    // Shows the text over every screen for kNoticeSeconds of frames, in a
+    // box along the bottom drawn with `font`; a new notice replaces the one
+    // shown.
+    void ShowNotice(const String& text);
+    // A save that failed: logs "Could not save <what>: <reason>" (the
+    // reason of the last failed file call) and shows it as a notice. The
+    // game goes on without the file.
+    void ReportSaveFailure(const char* what);
+    bool NoticeShown() const { return noticeSecondsLeft > 0.0f; }
+
+    static constexpr float kNoticeSeconds = 3.0f;
+
     // The game's sprites, loaded from spritePath by the load screen. Its
     // pictures hold bitmaps from `bitmaps`, which is destroyed first: the
     // pictures do not touch the cache when destroyed.
@@ -49,4 +63,10 @@ public:
     BitmapCache bitmaps;
     // 1 = sound on, 0 = off.
     int soundEnabled = 1;
+    // The notice and how long it is still shown.
+    String noticeText;
+    float noticeSecondsLeft = 0.0f;
+
+private:
+    void DrawNotice();
 };

@@ -127,12 +127,13 @@ const SpriteAnimation* GameplayState::StageBackground() const {
 
 bool GameplayState::Leave() {
     if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear) {
-        // A file that cannot be written is skipped; the old one (if any) stays.
+        // A file that cannot be written is skipped (and said so); the old
+        // one (if any) stays.
         FileOutStream out(ContinueFilePath());
-        if (out.IsOpen() && WriteInt32(out, ContinueSavedGame)) {
-            SaveGame(out);
+        const bool saved = out.IsOpen() && WriteInt32(out, ContinueSavedGame) && SaveGame(out);
+        if (!out.Close() || !saved) {
+            Game().ReportSaveFailure("the game");
         }
-        out.Close();
     }
     StopAllSounds();
     return true;

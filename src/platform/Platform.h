@@ -1,6 +1,6 @@
 // The game's view of the operating system: one window with a message queue,
 // the hardware key list, a 16-bit frame buffer, a millisecond clock, files
-// beside the program, and a wave-out style audio output.
+// found through the program's folders, and a wave-out style audio output.
 //
 // Two backends implement this header and are chosen at link time:
 // platform/sdl (the real program) and platform/headless (tests and tools).
@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -83,6 +84,16 @@ int ScreenHeight();
 Window CreateGameWindow(const char* className, const char* title, int width, int height,
                         WindowProc proc);
 void ShowGameWindow(Window window);
+
+// How the next CreateGameWindow opens the window.
+struct WindowOptions {
+    int scale = 0;            // whole enlargement of the frame; 0: the largest that fits
+    bool fullscreen = false;  // covering the whole screen
+};
+void SetWindowOptions(const WindowOptions& options);
+// Why the last CreateGameWindow returned null, in words for the person
+// starting the game.
+std::string WindowFailure();
 void DestroyGameWindow(Window window);
 
 // Client rectangle in client pixels: left = top = 0, right = width,
@@ -228,6 +239,76 @@ bool SeekFile(File file, long offset);
 // the old file is kept, the temporary is removed and the result is false. A
 // process that dies before CloseFile leaves only the hidden temporary.
 bool CloseFile(File file);
+
+// Why the last file call of the calling thread failed, in the system's
+// words ("Permission denied"); empty before the first failure. A call that
+// succeeds leaves it as it was.
+std::string LastFileError();
+
+// ---------------------------------------------------------------------------
+// Folders
+//
+// The game names each of its files under the program's folder
+// (GetAppDir() + "Data\Highscore.dat"). Once SetFolders has run, the file
+// functions above send such a name to one of three folders: the content is
+// read from the data folder, the player's own files live in the user
+// folder. Names outside the program's folder are used as they are. May be
+// used from any thread; SetFolders belongs to the game thread.
+
+// Where a read of a name under the program's folder looks.
+enum ReadPlace : uint32_t {
+    ReadData,             // the data folder (every name without a rule)
+    ReadUser,             // the user folder only (the player's files)
+    ReadUserThenProgram,  // the user folder, then the program's own folder
+};
+
+// name: relative to the program's folder, "\" or "/" between components,
+// matched without regard to case; a last component "*" stands for
+// everything below that folder ("Log\*").
+struct FileRule {
+    const char* name = nullptr;
+    ReadPlace place = ReadData;
+};
+
+// Native absolute folders, without a trailing "/".
+struct Folders {
+    std::string program;  // holds the program
+    std::string data;     // holds Data/ with the content
+    std::string user;     // holds the player's files
+};
+
+// From now on, names under folders.program are opened and deleted there:
+// FileReplace, FileAppend and DeleteFile in folders.user, FileRead as the
+// rules say (names without a rule in folders.data). The rules are copied.
+// A user folder other than the program's stands for the player's own Data
+// folder: "Data\Sound.dat" is its Sound.dat, "Log\2026_8_4.txt" its
+// Log/2026_8_4.txt.
+// An empty folders.program ends the mapping (as on a fresh start): every
+// name is then its own place.
+void SetFolders(const Folders& folders, const FileRule* rules, int ruleCount);
+Folders GetFolders();
+
+// The folders holding Data/ of an installed game, the likeliest first
+// (beside the program's own install, then the one the build was made for);
+// none when the build knows of no install.
+std::vector<std::string> InstalledDataFolders();
+// The player's folder when none is given: $XDG_DATA_HOME/zarnoth, else
+// zarnoth in the home's .local/share; empty when no home is known.
+std::string DefaultUserFolder();
+// A native path made absolute against the current folder, with "." and
+// ".." components taken out; empty for an empty path.
+std::string AbsolutePath(const std::string& nativePath);
+// Whether a native path names a folder (following links).
+bool FolderExists(const std::string& nativePath);
+// Creates a native folder and the missing folders above it, readable only
+// by the user (0700). True when the folder exists afterwards; otherwise
+// LastFileError says why.
+bool MakeFolders(const std::string& nativePath);
+
+// Tells the person starting the game why it cannot run: on stderr and, in
+// the SDL backend, in a message box (when a display can show one; it
+// returns once the box is closed).
+void ShowFatalError(const std::string& text);
 
 // ---------------------------------------------------------------------------
 // Audio out (a wave-out style interface)

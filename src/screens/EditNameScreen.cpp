@@ -51,13 +51,15 @@ bool EditNameScreen::Enter() {
 bool EditNameScreen::Leave() {
     GameContext& game = Game();
     if (done) {
-        WriteNothingToContinue(ContinuePath());
+        if (!WriteNothingToContinue(ContinuePath())) {
+            game.ReportSaveFailure("the finished name entry");
+        }
         if (game.playerName.IsEmpty()) {
             game.playerName = "ZOQ";
         }
-    } else {
+    } else if (!WritePendingName(ContinuePath(), name, game.score)) {
         // Left unfinished: the program is ending.
-        WritePendingName(ContinuePath(), name, game.score);
+        game.ReportSaveFailure("the name being entered");
     }
     return true;
 }

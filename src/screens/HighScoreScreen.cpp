@@ -44,7 +44,9 @@ bool HighScoreScreen::Enter() {
 }
 
 bool HighScoreScreen::Leave() {
-    table.Save(TablePath());
+    if (!table.Save(TablePath())) {
+        Game().ReportSaveFailure("high scores");
+    }
     return true;
 }
 

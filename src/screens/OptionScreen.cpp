@@ -17,6 +17,16 @@ bool SaveSoundSetting(const String& path, int soundEnabled) {
     return out.Close() && written;
 }
 
+namespace {
+
+void SaveSound(GameContext& game, const String& path) {
+    if (!SaveSoundSetting(path, game.soundEnabled)) {
+        game.ReportSaveFailure("the sound setting");
+    }
+}
+
+}  // namespace
+
 bool OptionScreen::Enter() {
     GameContext& game = Game();
     const int selection = game.soundEnabled ? ItemSoundOn : ItemSoundOff;
@@ -40,7 +50,7 @@ bool OptionScreen::Update(float dt, int /*paused*/) {
         switch (menu.selection) {
             case ItemSoundOn:
                 game.soundEnabled = 1;
-                SaveSoundSetting(path, game.soundEnabled);
+                SaveSound(game, path);
                 menu.StartClosing();
                 // Restarts the music from its beginning.
                 music.Stop();
@@ -48,7 +58,7 @@ bool OptionScreen::Update(float dt, int /*paused*/) {
                 break;
             case ItemSoundOff:
                 game.soundEnabled = 0;
-                SaveSoundSetting(path, game.soundEnabled);
+                SaveSound(game, path);
                 music.Stop();
                 menu.StartClosing();
                 break;

@@ -221,7 +221,7 @@ intptr_t OtherWindowProc(platform::Window, uint32_t, uintptr_t, intptr_t) {
     return 0;
 }
 
-TEST(BootWithoutWindow, ProgramEndsAtOnceWithNothingCreated) {
+TEST(BootWithoutWindow, ProgramSaysWhyAndEndsAtOnceWithNothingCreated) {
     GameHarness game;
     // The machine's only window is taken, so the game cannot create its own.
     platform::Window other =
@@ -232,7 +232,10 @@ TEST(BootWithoutWindow, ProgramEndsAtOnceWithNothingCreated) {
     EXPECT_FALSE(hookRan);
     EXPECT_EQ(game.TheProgram().App(), nullptr);
     EXPECT_FALSE(game.Running());
-    EXPECT_EQ(game.Finish(), 0);
+    EXPECT_EQ(game.Finish(), 1);
+    EXPECT_EQ(platform::headless::FatalErrors(),
+              std::vector<std::string>{
+                  "cannot open the game's window: the machine's only window is in use"});
     EXPECT_EQ(platform::headless::FramesPresented(), 0);
     platform::DestroyGameWindow(other);
 }

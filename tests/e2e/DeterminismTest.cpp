@@ -162,7 +162,7 @@ void PlayGame(const Game& game, std::vector<std::string>* lines) {
     ASSERT_FALSE(session.StandIns()) << "the recording is of the built Data, which is incomplete";
     // Sound off: whether an effect is still playing is the audio side's
     // business and must not enter the replay.
-    ASSERT_TRUE(session.game.WriteFile("Data/Sound.dat", {0, 0, 0, 0}));
+    ASSERT_TRUE(session.game.WriteFile(GameHarness::Player("Sound.dat"), {0, 0, 0, 0}));
     ASSERT_TRUE(session.Boot());
     ASSERT_TRUE(session.StartGameAtStage(game.stage));
     // The screen seeded from the clock as it was entered; from here on the

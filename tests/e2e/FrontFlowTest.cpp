@@ -20,6 +20,11 @@
 
 namespace {
 
+// The player's files, in the harness's user folder.
+const std::string kSoundFile = GameHarness::Player("Sound.dat");
+const std::string kHighScoreFile = GameHarness::Player("Highscore.dat");
+const std::string kContinueFile = GameHarness::Player("Continue.dat");
+
 bool HaveDataFile(const char* name) {
     return std::filesystem::exists(std::filesystem::path(ZARNOTH_GAME_DIR) / "Data" / name);
 }
@@ -250,7 +255,7 @@ TEST_F(FrontFlow, OptionsWriteTheSoundSwitch) {
     Key(platform::VkDown);  // Sound off
     Key(platform::VkReturn);
     ASSERT_TRUE(RunUntil(kScreenMainMenu));
-    EXPECT_EQ(game->ReadFile("Data/Sound.dat"), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(game->ReadFile(kSoundFile), (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(game->Context().soundEnabled, 0);
     ExpectMusic(false, "sound off stops it");
     Settle();
@@ -261,12 +266,12 @@ TEST_F(FrontFlow, OptionsWriteTheSoundSwitch) {
     Key(platform::VkUp);  // opened on Sound off
     Key(platform::VkReturn);
     ASSERT_TRUE(RunUntil(kScreenMainMenu));
-    EXPECT_EQ(game->ReadFile("Data/Sound.dat"), (std::vector<uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(game->ReadFile(kSoundFile), (std::vector<uint8_t>{1, 0, 0, 0}));
     ExpectMusic(true, "sound on starts it again");
 }
 
 TEST_F(FrontFlow, HighScoresWithoutAFileShowTheDefaultTableAndSaveIt) {
-    ASSERT_FALSE(game->FileExists("Data/Highscore.dat"));
+    ASSERT_FALSE(game->FileExists(kHighScoreFile));
     ToMainMenu();
     Choose(HighScores);
     ASSERT_TRUE(RunUntil(kScreenHighScore));
@@ -276,7 +281,7 @@ TEST_F(FrontFlow, HighScoresWithoutAFileShowTheDefaultTableAndSaveIt) {
     const std::string text = screen->text.CStr();
     EXPECT_LT(text.find("20000"), text.find("3000")) << "highest first";
     BackByKeys();
-    const std::vector<Record> records = Records(game->ReadFile("Data/Highscore.dat"));
+    const std::vector<Record> records = Records(game->ReadFile(kHighScoreFile));
     ASSERT_EQ(records.size(), 5u);
     const int32_t scores[] = {3000, 5000, 7000, 10000, 20000};
     for (int i = 0; i < 5; ++i) {
@@ -303,12 +308,12 @@ TEST_F(FrontFlow, AQualifyingScoreGoesThroughTheNameEntryAndIsFiled) {
     Settle();
     Shot("highscores_filed.png");
     BackByKeys();
-    const std::vector<Record> records = Records(game->ReadFile("Data/Highscore.dat"));
+    const std::vector<Record> records = Records(game->ReadFile(kHighScoreFile));
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[3].name, "ACE");
     EXPECT_EQ(records[3].score, 12000);
     EXPECT_EQ(records[0].score, 5000) << "the lowest left the table";
-    EXPECT_EQ(game->ReadFile("Data/Continue.dat"), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(game->ReadFile(kContinueFile), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
 TEST_F(FrontFlow, ANameEntryLeftByQuittingResumesFromTheLevelSelection) {
@@ -325,7 +330,7 @@ TEST_F(FrontFlow, ANameEntryLeftByQuittingResumesFromTheLevelSelection) {
     }
     EXPECT_FALSE(game->Running());
     EXPECT_EQ(game->Finish(), 0);
-    const std::vector<uint8_t> saved = game->ReadFile("Data/Continue.dat");
+    const std::vector<uint8_t> saved = game->ReadFile(kContinueFile);
     ASSERT_GE(saved.size(), 10u);
     EXPECT_EQ(Int32At(saved, 0), 2) << "a name entry is pending";
     EXPECT_EQ(std::string(saved.begin() + 8, saved.begin() + 10), "KO");
@@ -333,7 +338,7 @@ TEST_F(FrontFlow, ANameEntryLeftByQuittingResumesFromTheLevelSelection) {
     // The next run.
     game.reset();
     game = std::make_unique<GameHarness>();
-    ASSERT_TRUE(game->WriteFile("Data/Continue.dat", saved));
+    ASSERT_TRUE(game->WriteFile(kContinueFile, saved));
     ToMainMenu();
     Choose(Play);
     ASSERT_TRUE(RunUntil(kScreenChooseLevel));
@@ -348,7 +353,7 @@ TEST_F(FrontFlow, ANameEntryLeftByQuittingResumesFromTheLevelSelection) {
     ASSERT_TRUE(RunUntil(kScreenHighScore, 10));
     Settle();
     BackByKeys();
-    const std::vector<Record> records = Records(game->ReadFile("Data/Highscore.dat"));
+    const std::vector<Record> records = Records(game->ReadFile(kHighScoreFile));
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[3].name, "KO");
     EXPECT_EQ(records[3].score, 15000);

@@ -74,7 +74,7 @@ TEST_F(PlayPhases, BeatingTheLastStageShowsTheEndingThenTheHighScores) {
     EXPECT_GT(world.phaseClock, 15.0f);
     EXPECT_EQ(session.game.Context().score, score);
     ASSERT_TRUE(session.RunUntil([&] { return !session.InGame(); }, 10));
-    EXPECT_FALSE(session.game.FileExists("Data/Continue.dat"));
+    EXPECT_FALSE(session.game.FileExists(GameHarness::Player("Continue.dat")));
 }
 
 TEST_F(PlayPhases, ChoosingStageThreeAtTheLevelSelectionPlaysStageThree) {

@@ -16,7 +16,7 @@
 namespace playtest {
 namespace {
 
-constexpr const char* kContinue = "Data/Continue.dat";
+const std::string kContinue = GameHarness::Player("Continue.dat");
 
 class Play : public ::testing::Test {
 protected:

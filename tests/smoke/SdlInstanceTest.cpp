@@ -1,6 +1,7 @@
 // Single instance between real processes: the first start claims the
 // name, a second one finds it, asks it to raise its window and is told to
-// end; once the first has gone a start claims the name again.
+// end; once the first has gone a start claims the name again. Each user and
+// display has a name of its own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,10 +49,23 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+// The display the tests run on: X display 7, no Wayland.
+void OnDisplaySeven() {
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":7", 1);
+}
+
+// The files' name for a class name on display 7: the user id and the
+// display are part of it.
+std::string FileName(const std::string& className) {
+    return className + "-" + std::to_string(geteuid()) + "-x_7";
+}
+
 TEST(SdlSingleInstance, ASecondStartRaisesTheFirstAndEnds) {
     const std::string folder = ScratchFolder();
     ASSERT_FALSE(folder.empty());
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    OnDisplaySeven();
     const std::string name = UniqueName("Raise");
 
     int ready[2];
@@ -76,8 +90,8 @@ TEST(SdlSingleInstance, ASecondStartRaisesTheFirstAndEnds) {
     char said = 0;
     ASSERT_EQ(read(ready[0], &said, 1), 1);
     EXPECT_EQ(said, 'y');
-    EXPECT_TRUE(Exists(folder + "/" + name + ".lock"));
-    EXPECT_TRUE(Exists(folder + "/" + name + ".socket"));
+    EXPECT_TRUE(Exists(folder + "/" + FileName(name) + ".lock"));
+    EXPECT_TRUE(Exists(folder + "/" + FileName(name) + ".socket"));
 
     EXPECT_EQ(InChild([&] { return FindAndActivateRunningInstance(name.c_str(), "") ? 0 : 1; }), 0);
     int status = 0;
@@ -96,8 +110,9 @@ TEST(SdlSingleInstance, ASecondStartRaisesTheFirstAndEnds) {
 // Without a usable $XDG_RUNTIME_DIR the files go to /tmp, named with the
 // user id so that users do not meet.
 TEST(SdlSingleInstance, FallsBackToTmpWithTheUserId) {
+    OnDisplaySeven();
     const std::string name = UniqueName("Tmp");
-    const std::string base = "/tmp/" + name + "-" + std::to_string(geteuid());
+    const std::string base = "/tmp/" + FileName(name);
     const std::string lock = base + ".lock";
     for (const char* runtime :
          {static_cast<const char*>(nullptr), "relative/dir", "/nonexistent/zarnoth"}) {
@@ -122,8 +137,62 @@ TEST(SdlSingleInstance, TheClassNameCannotNameAnotherFolder) {
     const std::string folder = ScratchFolder();
     ASSERT_FALSE(folder.empty());
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    OnDisplaySeven();
+    setenv("DISPLAY", "../../x", 1);
     EXPECT_EQ(InChild([] { return FindAndActivateRunningInstance("../x/y", "") ? 1 : 0; }), 0);
-    EXPECT_TRUE(Exists(folder + "/.._x_y.lock"));
+    EXPECT_TRUE(Exists(folder + "/.._x_y-" + std::to_string(geteuid()) + "-x.._.._x.lock"));
+    std::filesystem::remove_all(folder);
+}
+
+// A start on another display, or in another session, finds no game: only
+// the same display (whatever its screen number) is taken over.
+TEST(SdlSingleInstance, EachDisplayHasItsOwnGame) {
+    struct Case {
+        const char* x;
+        const char* wayland;
+        bool sameGame;
+    };
+    const Case cases[] = {
+        {":7.0", nullptr, true},    {":7", nullptr, true},     {":8", nullptr, false},
+        {":7", "wayland-0", false}, {nullptr, nullptr, false},
+    };
+    const std::string folder = ScratchFolder();
+    ASSERT_FALSE(folder.empty());
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    const std::string name = UniqueName("Display");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x ? c.x : "-") + " " + (c.wayland ? c.wayland : "-"));
+        OnDisplaySeven();
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        int stop[2];
+        ASSERT_EQ(pipe(stop), 0);
+        const pid_t first = fork();
+        ASSERT_GE(first, 0);
+        if (first == 0) {
+            const char said = FindAndActivateRunningInstance(name.c_str(), "") ? 'n' : 'y';
+            char done = 0;
+            _exit(write(ready[1], &said, 1) == 1 && read(stop[0], &done, 1) == 1 ? 0 : 1);
+        }
+        char said = 0;
+        ASSERT_EQ(read(ready[0], &said, 1), 1);
+        ASSERT_EQ(said, 'y');
+        const int found = InChild([&] {
+            c.x != nullptr ? setenv("DISPLAY", c.x, 1) : unsetenv("DISPLAY");
+            if (c.wayland != nullptr) {
+                setenv("WAYLAND_DISPLAY", c.wayland, 1);
+            }
+            return FindAndActivateRunningInstance(name.c_str(), "") ? 1 : 0;
+        });
+        EXPECT_EQ(found, c.sameGame ? 1 : 0);
+        const char done = 1;
+        EXPECT_EQ(write(stop[1], &done, 1), 1);
+        int status = 0;
+        EXPECT_EQ(waitpid(first, &status, 0), first);
+        for (int fd : {ready[0], ready[1], stop[0], stop[1]}) {
+            close(fd);
+        }
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -4,7 +4,9 @@
 # "game" mode), presses a key, clicks, starts it a second
 # time (that start must end with 0 and leave the first running), and
 # closes the window as a window manager does (WM_DELETE_WINDOW); the
-# program must then end with exit code 0.
+# program must then end with exit code 0. The probe also goes fullscreen
+# and back with F11 and is kept from shrinking below one frame; the game
+# is also started on a second display, where it opens a window of its own.
 #
 #   smoke.sh probe <zarnoth_sdl_probe> <zarnoth_wm_close>
 #   smoke.sh game  <zarnoth> <zarnoth_wm_close> <source folder>
@@ -23,43 +25,24 @@ program=$2
 wm_close=$3
 source_dir=${4:-}
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/common.sh"
+need_tools Xvfb xdotool
 
 work=$(mktemp -d)
 xvfb_pid=""
 first_pid=""
+xvfb2_pid=""
+other_pid=""
 cleanup() {
-    if [ -n "$first_pid" ]; then kill "$first_pid" 2>/dev/null; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+    for pid in "$first_pid" "$other_pid" "$xvfb2_pid" "$xvfb_pid"; do
+        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; fi
+    done
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*"
-    if [ -s "$work/first.out" ]; then
-        echo "--- what the program said:"
-        cat "$work/first.out"
-    fi
-    exit 1
-}
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_until() {
-    local tries=$2
-    while [ "$tries" -gt 0 ]; do
-        if eval "$1"; then return 0; fi
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+program_output=$work/first.out
 
 running() { kill -0 "$first_pid" 2>/dev/null; }
 said() { grep -qx -- "$1" "$work/first.out"; }
@@ -81,6 +64,8 @@ echo "X server on $DISPLAY"
 # test) out of it.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+# The player's files go to a folder of this run's own, not the home's.
+export XDG_DATA_HOME="$work/data-home"
 export SDL_AUDIODRIVER=dummy
 
 case "$mode" in
@@ -157,14 +142,32 @@ if [ "$mode" = probe ]; then
     # each frame pixel a 3 x 3 block.
     if command -v import >/dev/null 2>&1; then
         import -window "$wid" "$work/shot.png" || fail "cannot take a screenshot"
-        pixel() { convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
-        for check in "180 240 #FF0000" "540 240 #00FF00" "180 720 #0000FF" "540 720 #FFFFFF" \
-            "1 1 #000000" "718 958 #000000" "12 12 #FF0000"; do
-            set -- $check
-            got=$(pixel "$1" "$2")
-            [ "$got" = "$3" ] || fail "screen pixel ($1, $2) is $got, not $3"
-        done
+        expect_pixels "$work/shot.png" screen "180 240 #FF0000" "540 240 #00FF00" \
+            "180 720 #0000FF" "540 720 #FFFFFF" "1 1 #000000" "718 958 #000000" "12 12 #FF0000"
     fi
+    # F11 without a window manager: the window itself covers the screen,
+    # and the frame is placed for that size (3x, centred on 1280 x 1024),
+    # then it is back where it was.
+    xdotool key F11
+    wait_until "xdotool getwindowgeometry --shell $wid | grep -qx WIDTH=1280" 50 ||
+        fail "F11 did not make the window cover the screen"
+    if command -v import >/dev/null 2>&1; then
+        sleep 0.5
+        import -window root "$work/full.png" || fail "cannot take a screenshot"
+        expect_pixels "$work/full.png" fullscreen "460 272 #FF0000" "820 272 #00FF00" \
+            "460 752 #0000FF" "820 752 #FFFFFF" "279 500 #000000" "1000 500 #000000"
+    fi
+    xdotool key F11
+    wait_until "xdotool getwindowgeometry --shell $wid | grep -qx WIDTH=720" 50 ||
+        fail "the second F11 did not bring the window back"
+    # Nothing keeps the window from shrinking here but the game itself.
+    xdotool windowsize "$wid" 100 100
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "$WIDTH" -ge 240 ] && [ "$HEIGHT" -ge 320 ] || fail "the window shrank to ${WIDTH}x${HEIGHT}"
+    xdotool windowsize "$wid" 720 960
+    xdotool windowfocus "$wid"
+
     # Keys arrive as the game's virtual keys.
     xdotool key x
     expect_said "key down c2"
@@ -199,6 +202,44 @@ if [ "$mode" = probe ]; then
 fi
 [ "$(xdotool search --onlyvisible --name "^${title}\$" | wc -l)" -eq 1 ] ||
     fail "there is more than one window titled \"$title\""
+if [ "$mode" = game ]; then
+    grep -qx "Zarnoth is already running; brought it to the front" "$work/second.out" ||
+        fail "the second start did not say that it handed over"
+fi
+
+# --- a start on another display: a game of its own there ---------------
+if [ "$mode" = game ]; then
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display2" 2>"$work/xvfb2.log" &
+    xvfb2_pid=$!
+    wait_until "[ -s '$work/display2' ]" 100 || fail "the second Xvfb did not start"
+    other=":$(cat "$work/display2")"
+    DISPLAY=$other "$program" --fullscreen --scale 2 >"$work/other.out" 2>&1 &
+    other_pid=$!
+    other_wid=""
+    find_other() {
+        other_wid=$(DISPLAY=$other xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+        [ -n "$other_wid" ] || ! kill -0 "$other_pid" 2>/dev/null
+    }
+    wait_until find_other 150
+    [ -n "$other_wid" ] || { cat "$work/other.out"; fail "no window of its own on the second display"; }
+    # It starts covering the screen; F11 gives the window of twice the frame.
+    eval "$(DISPLAY=$other xdotool getwindowgeometry --shell "$other_wid")"
+    [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 1024 ] ||
+        fail "--fullscreen opened ${WIDTH}x${HEIGHT}, not the whole 1280x1024 screen"
+    DISPLAY=$other xdotool windowfocus "$other_wid"
+    DISPLAY=$other xdotool key F11
+    wait_until "DISPLAY=$other xdotool getwindowgeometry --shell $other_wid | grep -qx WIDTH=480" 50 ||
+        fail "F11 after --fullscreen --scale 2 did not give a 480x640 window"
+    eval "$(DISPLAY=$other xdotool getwindowgeometry --shell "$other_wid")"
+    [ "$HEIGHT" -eq 640 ] || fail "--scale 2 opened ${WIDTH}x${HEIGHT}, not 480x640"
+    DISPLAY=$other "$wm_close" "$other_wid" || fail "could not close the second display's game"
+    wait_until "! kill -0 $other_pid 2>/dev/null" 100 || fail "the second display's game did not end"
+    wait "$other_pid"
+    code=$?
+    other_pid=""
+    [ "$code" -eq 0 ] || fail "the second display's game ended with $code"
+    running || fail "the first game ended when another display's game did"
+fi
 
 # --- close as a window manager does ------------------------------------
 "$wm_close" "$wid" || fail "could not send WM_DELETE_WINDOW"

@@ -17,6 +17,10 @@ namespace fs = std::filesystem;
 
 GameHarness::GameHarness() : GameHarness(Options()) {}
 
+bool GameHarness::BuiltDataExists() {
+    return fs::exists(fs::path(ZARNOTH_GAME_DIR) / "Data" / "Shooting.gan");
+}
+
 GameHarness::GameHarness(const Options& options) {
     MakeFolder(options);
 }
@@ -47,6 +51,19 @@ void GameHarness::MakeFolder(const Options& options) {
     if (options.pixelDoubling) {
         EXPECT_TRUE(WriteFile("Double.zoq", {}));
     }
+    launch = options.launch;
+    if (launch.userFolder.empty()) {
+        launch.userFolder = Path("user");
+    }
+    if (options.makeUserFolder) {
+        std::error_code code;
+        fs::create_directories(Path(Player("Log")), code);
+        EXPECT_FALSE(code) << code.message();
+    }
+}
+
+std::string GameHarness::Player(const std::string& name) {
+    return "user/" + name;
 }
 
 std::string GameHarness::Path(const std::string& relative) const {
@@ -54,6 +71,8 @@ std::string GameHarness::Path(const std::string& relative) const {
 }
 
 bool GameHarness::WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+    std::error_code code;
+    fs::create_directories(fs::path(Path(relative)).parent_path(), code);
     std::ofstream out(Path(relative), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -73,7 +92,7 @@ std::vector<uint8_t> GameHarness::ReadFile(const std::string& relative) const {
 std::vector<std::string> GameHarness::LogMessages() const {
     std::vector<fs::path> files;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(Path("Log"), error)) {
+    for (const auto& entry : fs::directory_iterator(Path(Player("Log")), error)) {
         if (entry.is_regular_file()) {
             files.push_back(entry.path());
         }
@@ -104,9 +123,10 @@ bool GameHarness::Boot(Program::AddStates addStates) {
         return false;
     }
     booted = true;
-    program = std::make_unique<Program>(std::move(addStates));
+    program = std::make_unique<Program>(launch, std::move(addStates));
     if (!program->Start()) {
         finished = true;
+        exitCode = program->StartExitCode();
         return false;
     }
     return true;

@@ -21,6 +21,10 @@
 //    holding a fake executable path (the program's folder is this folder),
 //    "Data" (a copy of the built game's Data when it exists, unless
 //    Options::copyData is false) and "Log";
+//  - inside it the user folder "user" with its "Log" (unless
+//    Options::makeUserFolder is false: the game then makes it as on a first
+//    start), where the game keeps the player's files: name them with
+//    Player("Sound.dat") in the file helpers below;
 //  - a freshly reset headless machine (clock 0, no window, empty queue).
 // Boot() starts the real Program: the game's own screens, then the test's
 // hook (register test states, choose the start state), the sounds and the
@@ -54,10 +58,18 @@ public:
         bool copyData = true;
         // Create "Double.zoq" beside the program (pixel doubling).
         bool pixelDoubling = false;
+        // Create the user folder "user" and its "Log" before the start.
+        bool makeUserFolder = true;
+        // The command line's choices; an empty userFolder is "user" in the
+        // scratch folder.
+        LaunchOptions launch;
     };
 
     GameHarness();
     explicit GameHarness(const Options& options);
+    // Whether the build made the game's Data (its sprite collection), which
+    // tests of the whole game need.
+    static bool BuiltDataExists();
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
@@ -65,18 +77,26 @@ public:
     // --- the scratch game folder (native paths) ---------------------------
     // The program's folder, with a trailing "/".
     const std::string& Folder() const { return folder; }
-    // Native path of a file in the folder: Path("Data/Sound.dat").
+    // Native path of a file in the folder: Path("Data/Game.stg").
     std::string Path(const std::string& relative) const;
+    // The name, relative to the folder, of one of the player's files in the
+    // user folder: ReadFile(Player("Highscore.dat")).
+    static std::string Player(const std::string& name);
+    // Makes the folders above the file as needed.
     bool WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const;
     bool FileExists(const std::string& relative) const;
     // The file's bytes; empty when it cannot be read.
     std::vector<uint8_t> ReadFile(const std::string& relative) const;
-    // The messages of every log line written so far (the text after the
-    // time and tab), oldest file first.
+    // The messages of every log line written so far in the user folder's
+    // Log (the text after the time and tab), oldest file first.
     std::vector<std::string> LogMessages() const;
 
     // --- the program ------------------------------------------------------
-    // Starts the program. False when it ended at once.
+    // The command line's choices the next Boot starts with (Options::launch
+    // with the user folder filled in); may be changed before Boot.
+    LaunchOptions& Launch() { return launch; }
+    // Starts the program. False when it ended at once; Finish() then
+    // returns its start's exit code.
     bool Boot(Program::AddStates addStates = {});
     // Runs n frames of msPerFrame each; returns the frames that ran, fewer
     // when the loop ended or no frame could run (window hidden or inactive).
@@ -125,6 +145,7 @@ private:
 
     kit::ScratchFolder scratch;
     std::string folder;
+    LaunchOptions launch;
     std::unique_ptr<Program> program;
     bool booted = false;
     bool finished = false;

@@ -6,19 +6,35 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
 namespace platform::headless {
 
 // Back to a fresh machine: no window, empty queue, clock at 0, the local
-// time 2026-12-18 12:00:00, no frame presented.
+// time 2026-12-18 12:00:00, no frame presented, no folders set.
 void Reset();
 
 // Where the "running program" lives (a native path to a file that need not
 // exist); GetAppDir() is its folder. Tests point it into a scratch folder
 // holding a Data folder.
 void SetModuleFileName(const std::string& nativePath);
+
+// The folders the machine reports: where an installed game would keep its
+// content (none on a fresh machine) and the user's default folder (empty on
+// a fresh machine: the game then keeps the player's files in the program's
+// folder). Native paths.
+void SetInstalledDataFolders(const std::vector<std::string>& folders);
+void SetDefaultUserFolder(const std::string& folder);
+// Every write, append, folder creation and deletion of the native path, or
+// inside it, fails with errno `error` (EACCES: read-only), whoever the test
+// runs as; each call refuses one more path. Reset lifts every refusal.
+void RefuseWrites(const std::string& path, int error);
+// The texts given to ShowFatalError since the last Reset, oldest first.
+const std::vector<std::string>& FatalErrors();
+// What the last SetWindowOptions asked for.
+WindowOptions LastWindowOptions();
 
 // The clock. AdvanceClock also lets the audio sink consume that much time.
 void AdvanceClock(uint32_t ms);

@@ -1,13 +1,16 @@
-// The headless clock, calendar and program path. The clock only moves when
+// The headless clock, calendar, program path and folders, and the fatal
+// errors the game showed. The clock only moves when
 // a test calls AdvanceClock; the local time runs with it from the moment it
 // was set, so a long virtual run crosses midnight as a real one would.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessInternal.h"
+#include "platform/posix/PosixInternal.h"
 
 namespace platform {
 
@@ -31,6 +34,9 @@ struct SystemState {
     LocalTime localTime = FreshLocalTime();
     uint32_t localTimeSetAt = 0;  // ticks when localTime was set
     std::string modulePath = kDefaultModulePath;
+    std::vector<std::string> installedDataFolders;
+    std::string defaultUserFolder;
+    std::vector<std::string> fatalErrors;
 };
 
 SystemState& State() {
@@ -99,6 +105,18 @@ std::string ModuleFileName() {
     return path;
 }
 
+std::vector<std::string> InstalledDataFolders() {
+    return State().installedDataFolders;
+}
+
+std::string DefaultUserFolder() {
+    return State().defaultUserFolder;
+}
+
+void ShowFatalError(const std::string& text) {
+    State().fatalErrors.push_back(text);
+}
+
 }  // namespace platform
 
 namespace platform::headless {
@@ -109,6 +127,29 @@ void ResetSystem() {
     state.localTime = FreshLocalTime();
     state.localTimeSetAt = 0;
     state.modulePath = kDefaultModulePath;
+    state.installedDataFolders.clear();
+    state.defaultUserFolder.clear();
+    state.fatalErrors.clear();
+    SetFolders(Folders(), nullptr, 0);
+    posix::RefuseWrites(std::string(), 0);
+}
+
+void SetInstalledDataFolders(const std::vector<std::string>& folders) {
+    State().installedDataFolders = folders;
+}
+
+void SetDefaultUserFolder(const std::string& folder) {
+    State().defaultUserFolder = folder;
+}
+
+void RefuseWrites(const std::string& path, int error) {
+    if (!path.empty()) {
+        posix::RefuseWrites(path, error);
+    }
+}
+
+const std::vector<std::string>& FatalErrors() {
+    return State().fatalErrors;
 }
 
 void SetModuleFileName(const std::string& nativePath) {

@@ -44,6 +44,8 @@ struct WindowSystem {
     std::unique_ptr<WindowImpl> window;
     std::deque<Message> queue;
     bool inputOpen = false;
+    WindowOptions options;
+    std::string failure;
 };
 
 WindowSystem& System() {
@@ -81,7 +83,12 @@ int ScreenHeight() {
 Window CreateGameWindow(const char* className, const char* title, int width, int height,
                         WindowProc proc) {
     WindowSystem& system = System();
-    if (system.window || proc == nullptr || width <= 0 || height <= 0) {
+    if (system.window) {
+        system.failure = "the machine's only window is in use";
+        return nullptr;
+    }
+    if (proc == nullptr || width <= 0 || height <= 0) {
+        system.failure = "no window procedure or no size";
         return nullptr;
     }
     system.window = std::make_unique<WindowImpl>();
@@ -91,6 +98,14 @@ Window CreateGameWindow(const char* className, const char* title, int width, int
     system.window->height = height;
     system.window->proc = proc;
     return system.window.get();
+}
+
+void SetWindowOptions(const WindowOptions& options) {
+    System().options = options;
+}
+
+std::string WindowFailure() {
+    return System().failure;
 }
 
 void ShowGameWindow(Window window) {
@@ -176,6 +191,12 @@ void ResetWindowAndQueue() {
     system.window.reset();
     system.queue.clear();
     system.inputOpen = false;
+    system.options = WindowOptions();
+    system.failure.clear();
+}
+
+WindowOptions LastWindowOptions() {
+    return System().options;
 }
 
 Window CurrentWindow() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/posix/PosixInternal.h"
 
 namespace platform {
 
@@ -120,19 +121,27 @@ File OpenReplacement(const std::string& target) {
 // failure the target is left alone and the temporary removed.
 bool FinishReplacement(FileImpl* file) {
     bool ok = !file->failed;
-    if (std::fflush(file->handle) != 0 || std::ferror(file->handle) != 0) {
+    // The first failure's reason is the one reported.
+    auto fail = [&ok]() {
+        if (ok) {
+            posix::SetFileError(errno != 0 ? errno : EIO);
+        }
         ok = false;
+    };
+    errno = 0;
+    if (std::fflush(file->handle) != 0 || std::ferror(file->handle) != 0) {
+        fail();
     }
     if (ok && ::fsync(::fileno(file->handle)) != 0) {
-        ok = false;
+        fail();
     }
     if (std::fclose(file->handle) != 0) {
-        ok = false;
+        fail();
     }
     file->handle = nullptr;
 
     if (ok && std::rename(file->tempPath.c_str(), file->targetPath.c_str()) != 0) {
-        ok = false;
+        fail();
     }
     if (ok) {
         std::string folder, base;
@@ -146,24 +155,72 @@ bool FinishReplacement(FileImpl* file) {
 
 }  // namespace
 
-File OpenFile(const std::string& gamePath, FileMode mode) {
+namespace {
+
+File OpenPlace(const std::string& gamePath, FileMode mode) {
     std::string native;
+    // A missing folder is the usual reason a path cannot be resolved.
+    if (!ResolvePath(gamePath, mode != FileRead, &native)) {
+        posix::SetFileError(ENOENT);
+        return nullptr;
+    }
+    if (mode != FileRead && posix::WriteRefused(native)) {
+        return nullptr;
+    }
+    File file = nullptr;
     switch (mode) {
         case FileRead:
-            if (!ResolvePath(gamePath, false, &native)) {
-                return nullptr;
-            }
-            return Adopt(std::fopen(native.c_str(), "rb"), FileRead);
+            file = Adopt(std::fopen(native.c_str(), "rb"), FileRead);
+            break;
         case FileReplace:
-            if (!ResolvePath(gamePath, true, &native)) {
-                return nullptr;
-            }
-            return OpenReplacement(native);
+            file = OpenReplacement(native);
+            break;
         case FileAppend:
-            if (!ResolvePath(gamePath, true, &native)) {
-                return nullptr;
-            }
-            return Adopt(std::fopen(native.c_str(), "a"), FileAppend);
+            file = Adopt(std::fopen(native.c_str(), "a"), FileAppend);
+            break;
+    }
+    if (file == nullptr) {
+        posix::SetFileError(errno != 0 ? errno : EIO);
+    }
+    return file;
+}
+
+// The player's folders come back when something removed them while the
+// game ran; a folder of its own for a new kind of file needs no set-up.
+bool MakeFoldersFor(const posix::Place& place) {
+    if (place.userFolder.empty()) {
+        return true;
+    }
+    std::string folder = place.gamePath;
+    while (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
+        folder.pop_back();
+    }
+    for (char& c : folder) {
+        c = c == '\\' ? '/' : c;
+    }
+    std::string native;
+    // Matched without regard to case like every component, so an existing
+    // "DATA" is used rather than a new "Data" made beside it.
+    if (ResolvePath(folder, false, &native) && FolderExists(native)) {
+        return true;
+    }
+    return MakeFolders(folder);
+}
+
+}  // namespace
+
+File OpenFile(const std::string& gamePath, FileMode mode) {
+    if (mode != FileRead && mode != FileReplace && mode != FileAppend) {
+        return nullptr;
+    }
+    for (const posix::Place& place : posix::PlacesOf(gamePath, mode != FileRead)) {
+        if (mode != FileRead && !MakeFoldersFor(place)) {
+            return nullptr;
+        }
+        errno = 0;
+        if (File file = OpenPlace(place.gamePath, mode)) {
+            return file;
+        }
     }
     return nullptr;
 }
@@ -182,6 +239,7 @@ int WriteFile(File file, const void* data, int size) {
     const size_t written = std::fwrite(data, 1, static_cast<size_t>(size), file->handle);
     if (written != static_cast<size_t>(size)) {
         file->failed = true;
+        posix::SetFileError(errno != 0 ? errno : EIO);
     }
     return static_cast<int>(written);
 }
@@ -201,7 +259,11 @@ bool CloseFile(File file) {
     if (file->mode == FileReplace) {
         ok = FinishReplacement(file);
     } else {
+        errno = 0;
         ok = std::fclose(file->handle) == 0 && !file->failed;
+        if (!ok && !file->failed) {
+            posix::SetFileError(errno != 0 ? errno : EIO);
+        }
     }
     delete file;
     return ok;

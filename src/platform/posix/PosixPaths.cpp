@@ -4,22 +4,28 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/posix/PosixInternal.h"
 
 namespace platform {
-namespace {
+namespace posix {
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+namespace {
+
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+}  // namespace
 
 bool SameIgnoringCase(const std::string& a, const char* b) {
     size_t i = 0;
@@ -30,6 +36,32 @@ bool SameIgnoringCase(const std::string& a, const char* b) {
     }
     return b[i] == 0;
 }
+
+std::vector<std::string> SplitPath(const std::string& path, bool lower) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (IsSeparator(c)) {
+            if (!part.empty()) {
+                parts.push_back(part);
+                part.clear();
+            }
+        } else {
+            part.push_back(lower ? LowerAscii(c) : c);
+        }
+    }
+    if (!part.empty()) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+}  // namespace posix
+
+namespace {
+
+using posix::IsSeparator;
+using posix::SameIgnoringCase;
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -83,22 +115,8 @@ bool ResolvePath(const std::string& gamePath, bool forCreate, std::string* nativ
     if (nativePath == nullptr || gamePath.empty()) {
         return false;
     }
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : gamePath) {
-        if (IsSeparator(c)) {
-            if (!part.empty()) {
-                parts.push_back(part);
-                part.clear();
-            }
-        } else {
-            part.push_back(c);
-        }
-    }
-    const bool endsWithSeparator = part.empty();
-    if (!part.empty()) {
-        parts.push_back(part);
-    }
+    const std::vector<std::string> parts = posix::SplitPath(gamePath, false);
+    const bool endsWithSeparator = IsSeparator(gamePath.back());
     // A file to create needs a name, not a folder.
     if (forCreate && (parts.empty() || endsWithSeparator)) {
         return false;
@@ -123,11 +141,20 @@ bool ResolvePath(const std::string& gamePath, bool forCreate, std::string* nativ
 }
 
 bool DeleteFile(const std::string& gamePath) {
-    std::string native;
-    if (!ResolvePath(gamePath, false, &native)) {
-        return false;
+    bool deleted = false;
+    for (const posix::Place& place : posix::PlacesOf(gamePath, true)) {
+        std::string native;
+        if (!ResolvePath(place.gamePath, false, &native)) {
+            posix::SetFileError(ENOENT);
+        } else if (!posix::WriteRefused(native)) {
+            if (::unlink(native.c_str()) == 0) {
+                deleted = true;
+            } else {
+                posix::SetFileError(errno);
+            }
+        }
     }
-    return ::unlink(native.c_str()) == 0;
+    return deleted;
 }
 
 }  // namespace platform

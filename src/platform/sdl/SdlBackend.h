@@ -40,6 +40,12 @@ void WindowPointToClient(int x, int y, int* clientX, int* clientY);
 
 // F11: between a window and the whole desktop.
 void ToggleFullscreen();
+// A window smaller than one frame (a window system that ignores the
+// minimum size) is grown back to it; sizes in window points.
+void KeepMinimumSize(int width, int height);
+// Whether SDL's fullscreen will really cover the screen: false on an X
+// display without a window manager that does fullscreen (SdlX11.cpp).
+bool WindowManagerDoesFullscreen(SDL_Window* window);
 
 // Queues a message for the game, in arrival order.
 void Post(Window window, uint32_t code, uintptr_t wParam, intptr_t lParam);

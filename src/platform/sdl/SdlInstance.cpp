@@ -1,7 +1,8 @@
 // Single instance. The first start holds a lock file and listens on a
 // local socket beside it; a later start finds the lock held, asks the
 // first through the socket to raise its window, and ends. Both live in
-// $XDG_RUNTIME_DIR, or in /tmp with the user id in their names.
+// $XDG_RUNTIME_DIR (or /tmp) and carry the user id and the display in their
+// names, so each display of each user has its own game.
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -66,10 +67,37 @@ std::string SafeName(const char* className) {
     return name.empty() ? std::string("zarnoth") : name;
 }
 
+// The X display without its screen number (":0.0" and ":0" are one
+// display).
+std::string XDisplayName(const char* display) {
+    std::string name = display;
+    const size_t colon = name.rfind(':');
+    const size_t dot = name.rfind('.');
+    if (colon != std::string::npos && dot != std::string::npos && dot > colon) {
+        name.resize(dot);
+    }
+    return name;
+}
+
+// One game per user and display: another login, another user or another X
+// display starts a game of its own.
+std::string InstanceName(const char* className) {
+    std::string name = SafeName(className) + "-" + std::to_string(geteuid());
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    if (wayland != nullptr && wayland[0] != '\0') {
+        name += "-w" + SafeName(wayland);
+    }
+    if (x != nullptr && x[0] != '\0') {
+        name += "-x" + SafeName(XDisplayName(x).c_str());
+    }
+    return name;
+}
+
 // $XDG_RUNTIME_DIR when it is an absolute folder of ours and short enough
 // for a socket name; otherwise /tmp, where other users' files live too.
 Paths PathsFor(const char* className) {
-    const std::string name = SafeName(className);
+    const std::string name = InstanceName(className);
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat info;
     if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &info) == 0 &&
@@ -80,7 +108,7 @@ Paths PathsFor(const char* className) {
             return paths;
         }
     }
-    const std::string base = "/tmp/" + name + "-" + std::to_string(geteuid());
+    const std::string base = "/tmp/" + name;
     return Paths{base + ".lock", base + ".socket"};
 }
 

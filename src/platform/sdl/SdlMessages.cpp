@@ -78,6 +78,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_EXPOSED:
             Post(window, MsgPaint, 0, 0);
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            KeepMinimumSize(event.data1, event.data2);
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             Post(window, MsgCommand, CommandClose, 0);
             break;

@@ -1,12 +1,15 @@
-// The clock, the calendar and the program's own path.
+// The clock, the calendar, the program's own path, the folders of an
+// install and of the user, and the fatal-error message.
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/posix/PosixInternal.h"
 
 namespace platform {
 
@@ -52,6 +55,45 @@ std::string ModuleFileName() {
         }
         buffer.resize(buffer.size() * 2);  // the name may have been cut short
     }
+}
+
+// The build says where it installs the content: as a path from the
+// program's folder (so a moved install still finds its own) and as the
+// absolute folder it was configured for.
+std::vector<std::string> InstalledDataFolders() {
+    std::vector<std::string> folders;
+#ifdef ZARNOTH_DATA_FROM_PROGRAM
+    std::string program = ModuleFileName();
+    const size_t slash = program.rfind('\\');
+    if (slash != std::string::npos) {
+        program.resize(slash);
+        for (char& c : program) {
+            if (c == '\\') {
+                c = '/';
+            }
+        }
+        folders.push_back(AbsolutePath(program + "/" + ZARNOTH_DATA_FROM_PROGRAM));
+    }
+#endif
+#ifdef ZARNOTH_INSTALLED_DATA
+    const std::string configured = AbsolutePath(ZARNOTH_INSTALLED_DATA);
+    if (folders.empty() || folders.front() != configured) {
+        folders.push_back(configured);
+    }
+#endif
+    return folders;
+}
+
+std::string DefaultUserFolder() {
+    return posix::UserDataHome("zarnoth");
+}
+
+// The box needs no video subsystem; without a display it fails at once and
+// stderr is all there is.
+void ShowFatalError(const std::string& text) {
+    std::fprintf(stderr, "zarnoth: %s\n", text.c_str());
+    std::fflush(stderr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zarnoth cannot start", text.c_str(), nullptr);
 }
 
 }  // namespace platform

@@ -4,7 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/sdl/SdlBackend.h"
@@ -23,6 +26,15 @@ constexpr int kDecorationAllowance = 40;
 struct WindowSystem {
     bool videoStarted = false;
     std::unique_ptr<WindowImpl> window;
+    WindowOptions options;
+    std::string failure;
+    // Fullscreen made by moving and sizing the window ourselves (no window
+    // manager to do it), and where the window was before.
+    bool fullscreenByHand = false;
+    SDL_Rect windowed{0, 0, 0, 0};
+    // Fullscreen asked for at the start, made by hand once the window shows
+    // (a window not yet shown is put back where SDL first placed it).
+    bool fullscreenWhenShown = false;
 };
 
 WindowSystem& System() {
@@ -58,6 +70,24 @@ void SetIcon(SDL_Window* window) {
 
 }  // namespace
 
+// What the person can do about a missing display, for the failure text.
+std::string NoDisplayText() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x == nullptr || x[0] == '\0') && (wayland == nullptr || wayland[0] == '\0')) {
+        return "there is no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    std::string text = "the display cannot be opened (";
+    if (x != nullptr && x[0] != '\0') {
+        text += std::string("DISPLAY=") + x;
+    }
+    if (wayland != nullptr && wayland[0] != '\0') {
+        text +=
+            std::string(x != nullptr && x[0] != '\0' ? ", " : "") + "WAYLAND_DISPLAY=" + wayland;
+    }
+    return text + ")";
+}
+
 bool StartVideo() {
     WindowSystem& system = System();
     if (system.videoStarted) {
@@ -73,7 +103,20 @@ bool StartVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        system.failure = std::string("SDL cannot start its video: ") + SDL_GetError();
         SDL_Log("Cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a game
+    // nobody can see would run until it is killed. Only a driver chosen on
+    // purpose (SDL_VIDEODRIVER, as the tests do) may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (chosen == nullptr || chosen[0] == '\0')) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        system.failure = NoDisplayText();
         return false;
     }
     system.videoStarted = true;
@@ -120,16 +163,66 @@ void WindowPointToClient(int x, int y, int* clientX, int* clientY) {
     *clientY = static_cast<int>(std::clamp<int64_t>(cy, 0, window->clientHeight - 1));
 }
 
+namespace {
+
+bool IsFullscreen(const WindowImpl& window) {
+    return System().fullscreenByHand ||
+           (SDL_GetWindowFlags(window.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Where no window manager does fullscreen, the window itself is moved over
+// the whole display and back, so SDL's size stays the window's real size
+// and the frame is placed for it.
+void SetFullscreen(WindowImpl& window, bool on) {
+    WindowSystem& system = System();
+    SDL_Window* sdlWindow = window.sdlWindow;
+    if (!system.fullscreenByHand && WindowManagerDoesFullscreen(sdlWindow)) {
+        if (SDL_SetWindowFullscreen(sdlWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            SDL_Log("Cannot switch fullscreen: %s", SDL_GetError());
+        }
+        return;
+    }
+    if (on == system.fullscreenByHand) {
+        return;
+    }
+    if (on) {
+        SDL_Rect bounds;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(sdlWindow));
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+            SDL_Log("Cannot switch fullscreen: %s", SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(sdlWindow, &system.windowed.x, &system.windowed.y);
+        SDL_GetWindowSize(sdlWindow, &system.windowed.w, &system.windowed.h);
+        SDL_SetWindowPosition(sdlWindow, bounds.x, bounds.y);
+        SDL_SetWindowSize(sdlWindow, bounds.w, bounds.h);
+        SDL_RaiseWindow(sdlWindow);
+    } else {
+        SDL_SetWindowSize(sdlWindow, system.windowed.w, system.windowed.h);
+        SDL_SetWindowPosition(sdlWindow, system.windowed.x, system.windowed.y);
+    }
+    system.fullscreenByHand = on;
+}
+
+}  // namespace
+
 void ToggleFullscreen() {
     Window window = CurrentWindow();
     if (window == nullptr) {
         return;
     }
-    const bool full = (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(window->sdlWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        SDL_Log("Cannot switch fullscreen: %s", SDL_GetError());
-    }
+    SetFullscreen(*window, !IsFullscreen(*window));
     Post(window, MsgPaint, 0, 0);
+}
+
+void KeepMinimumSize(int width, int height) {
+    Window window = CurrentWindow();
+    if (window == nullptr || IsFullscreen(*window) ||
+        (width >= kFrameWidth && height >= kFrameHeight)) {
+        return;
+    }
+    SDL_SetWindowSize(window->sdlWindow, std::max(width, kFrameWidth),
+                      std::max(height, kFrameHeight));
 }
 
 void RaiseWindow() {
@@ -153,21 +246,39 @@ int ScreenHeight() {
     return sdl::kFrameHeight;
 }
 
-// The window starts hidden at the largest whole scale of the frame that
-// fits the desktop, may be resized freely (never below one frame), and
-// shows the frame letterboxed at any size.
+void SetWindowOptions(const WindowOptions& options) {
+    sdl::System().options = options;
+}
+
+std::string WindowFailure() {
+    return sdl::System().failure;
+}
+
+// The window starts hidden at the scale asked for, or the largest whole
+// scale of the frame that fits the desktop; it may be resized freely (never
+// below one frame), and shows the frame letterboxed at any size.
 Window CreateGameWindow(const char*, const char* title, int width, int height, WindowProc proc) {
     sdl::WindowSystem& system = sdl::System();
-    if (system.window || proc == nullptr || width <= 0 || height <= 0 || !sdl::StartVideo()) {
+    if (system.window) {
+        system.failure = "the game's window exists already";
         return nullptr;
     }
-    const int scale = sdl::FirstScale();
+    if (proc == nullptr || width <= 0 || height <= 0) {
+        system.failure = "no window procedure or no size";
+        return nullptr;
+    }
+    if (!sdl::StartVideo()) {
+        return nullptr;
+    }
+    const int scale = system.options.scale > 0 ? system.options.scale : sdl::FirstScale();
     SDL_Window* sdlWindow = SDL_CreateWindow(
         title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         sdl::kFrameWidth * scale, sdl::kFrameHeight * scale,
         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (sdlWindow == nullptr) {
+        system.failure = std::string("SDL cannot create the window: ") + SDL_GetError();
         SDL_Log("Cannot create the window: %s", SDL_GetError());
+        sdl::StopVideo();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(sdlWindow, sdl::kFrameWidth, sdl::kFrameHeight);
@@ -178,6 +289,15 @@ Window CreateGameWindow(const char*, const char* title, int width, int height, W
     system.window->proc = proc;
     system.window->clientWidth = width;
     system.window->clientHeight = height;
+    system.fullscreenByHand = false;
+    system.fullscreenWhenShown = false;
+    if (system.options.fullscreen) {
+        if (sdl::WindowManagerDoesFullscreen(sdlWindow)) {
+            sdl::SetFullscreen(*system.window, true);
+        } else {
+            system.fullscreenWhenShown = true;
+        }
+    }
     return system.window.get();
 }
 
@@ -190,6 +310,11 @@ void ShowGameWindow(Window window) {
         return;
     }
     SDL_ShowWindow(window->sdlWindow);
+    sdl::WindowSystem& system = sdl::System();
+    if (system.fullscreenWhenShown) {
+        system.fullscreenWhenShown = false;
+        sdl::SetFullscreen(*window, true);
+    }
     SDL_RaiseWindow(window->sdlWindow);
     sdl::SetControllersActive(true);
     sdl::Post(window, MsgSize, SizeRestored, PackPoint(window->clientWidth, window->clientHeight));
@@ -205,6 +330,7 @@ void DestroyGameWindow(Window window) {
     SDL_DestroyWindow(window->sdlWindow);
     sdl::DropMessagesFor(window);
     system.window.reset();
+    system.fullscreenByHand = false;
     sdl::StopVideo();
 }
 

@@ -1,0 +1,197 @@
+// Choosing the data and user folders, the user folder's first start and
+// the rules that send each of the game's names to its folder.
+#include "app/Folders.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "util/Log.h"
+#include "util/System.h"
+
+namespace {
+
+constexpr const char* kHighScores = "Data\\Highscore.dat";
+
+// The player's files are a few kilobytes; an old file larger than this is
+// not the game's and is left where it is.
+constexpr int kLargestOldFile = 1 << 20;
+
+bool HasDataFolder(const std::string& folder) {
+    std::string native;
+    return platform::ResolvePath(folder + "/Data", false, &native) &&
+           platform::FolderExists(native);
+}
+
+bool CanOpen(const std::string& gamePath) {
+    platform::File file = platform::OpenFile(gamePath, platform::FileRead);
+    platform::CloseFile(file);
+    return file != nullptr;
+}
+
+struct OldFile {
+    std::string name;  // the game's name, relative to the program's folder
+    std::vector<char> bytes;
+};
+
+// The whole file, or false when it cannot be read or is too large.
+bool ReadWhole(const std::string& gamePath, std::vector<char>* bytes) {
+    platform::File file = platform::OpenFile(gamePath, platform::FileRead);
+    if (file == nullptr) {
+        return false;
+    }
+    bytes->assign(kLargestOldFile + 1, 0);
+    int total = 0;
+    for (int read = 1; read > 0 && total <= kLargestOldFile;) {
+        read = platform::ReadFile(file, bytes->data() + total, kLargestOldFile + 1 - total);
+        total += read > 0 ? read : 0;
+    }
+    platform::CloseFile(file);
+    bytes->resize(static_cast<size_t>(total));
+    return total <= kLargestOldFile;
+}
+
+// The player's files an older copy kept in Data beside the program, when it
+// filed high scores there. Read while no folders are set, so every name is
+// read where it says.
+std::vector<OldFile> ReadOldFiles(const std::string& program) {
+    std::vector<OldFile> files;
+    if (!CanOpen(program + "/" + kHighScores)) {
+        return files;
+    }
+    for (int i = 0; i < kPlayerFileRuleCount; ++i) {
+        const platform::FileRule& rule = kPlayerFileRules[i];
+        const std::string name = rule.name;
+        if (rule.place != platform::ReadUser || name.find('*') != std::string::npos) {
+            continue;
+        }
+        OldFile file{name, {}};
+        if (ReadWhole(program + "/" + name, &file.bytes)) {
+            files.push_back(file);
+        }
+    }
+    return files;
+}
+
+// Writes the old files under the game's own names, which now lead into the
+// user folder. True when any was written.
+bool WriteOldFiles(const String& appDir, const std::vector<OldFile>& files) {
+    bool written = false;
+    for (const OldFile& old : files) {
+        const String name = appDir + old.name.c_str();
+        if (CanOpen(name.CStr())) {
+            continue;  // never over a file of the user folder's own
+        }
+        platform::File file = platform::OpenFile(name.CStr(), platform::FileReplace);
+        const int size = static_cast<int>(old.bytes.size());
+        const bool ok = file != nullptr &&
+                        (size == 0 || platform::WriteFile(file, old.bytes.data(), size) == size);
+        const bool closed = platform::CloseFile(file);
+        written = (closed && ok) || written;
+    }
+    return written;
+}
+
+// Why a required content file cannot be used; empty when it can.
+std::string ContentProblem(const String& gamePath) {
+    platform::File file = platform::OpenFile(gamePath.CStr(), platform::FileRead);
+    if (file == nullptr) {
+        return platform::LastFileError();
+    }
+    char first = 0;
+    const int read = platform::ReadFile(file, &first, 1);
+    platform::CloseFile(file);
+    // A folder opens for reading but reads nothing, as does an empty file.
+    return read == 1 ? std::string() : std::string("cannot be read or is empty");
+}
+
+std::string JoinOr(const std::vector<std::string>& folders) {
+    std::string text;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        text += (i == 0 ? "" : (i + 1 == folders.size() ? " or " : ", ")) + folders[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+const platform::FileRule kPlayerFileRules[] = {
+    {"Data\\Sound.dat", platform::ReadUser},
+    {"Data\\Continue.dat", platform::ReadUser},
+    {kHighScores, platform::ReadUser},
+    {"Log\\*", platform::ReadUser},
+    {"Double.zoq", platform::ReadUserThenProgram},
+};
+const int kPlayerFileRuleCount = static_cast<int>(std::size(kPlayerFileRules));
+
+const char* const kRequiredContent[] = {
+    "Data\\Shooting.gan",
+    "Data\\Game.stg",
+    "Data\\FONT.BMP",
+    "Data\\FONTBLACK.BMP",
+};
+const int kRequiredContentCount = static_cast<int>(std::size(kRequiredContent));
+
+bool SetUpFolders(const FolderRequest& request, std::string* problem) {
+    // Plain names while choosing: every path below means what it says.
+    platform::SetFolders(platform::Folders(), nullptr, 0);
+    const String appDir = GetAppDir();
+    std::string program;
+    if (appDir.IsEmpty() || !platform::ResolvePath(appDir.CStr(), false, &program)) {
+        *problem = "cannot tell which folder the program is in";
+        return false;
+    }
+    program = platform::AbsolutePath(program);
+
+    std::vector<std::string> looked;
+    if (!request.data.empty()) {
+        looked.push_back(platform::AbsolutePath(request.data));
+    } else {
+        looked.push_back(program);
+        for (const std::string& installed : platform::InstalledDataFolders()) {
+            looked.push_back(installed);
+        }
+    }
+    std::string data;
+    for (const std::string& folder : looked) {
+        if (HasDataFolder(folder)) {
+            data = folder;
+            break;
+        }
+    }
+    if (data.empty()) {
+        *problem = "cannot find the game's content: there is no Data folder in " + JoinOr(looked);
+        return false;
+    }
+
+    std::string user =
+        platform::AbsolutePath(request.user.empty() ? platform::DefaultUserFolder() : request.user);
+    if (user.empty()) {
+        user = program;
+    }
+    std::vector<OldFile> oldFiles;
+    if (user != program && !platform::FolderExists(user)) {
+        // The first start with this user folder.
+        platform::MakeFolders(user + "/Log");
+        oldFiles = ReadOldFiles(program);
+    }
+
+    platform::SetFolders(platform::Folders{program, data, user}, kPlayerFileRules,
+                         kPlayerFileRuleCount);
+    const bool copied = WriteOldFiles(appDir, oldFiles);
+    for (int i = 0; i < kRequiredContentCount; ++i) {
+        const std::string why = ContentProblem(appDir + kRequiredContent[i]);
+        if (!why.empty()) {
+            std::string name = kRequiredContent[i];
+            for (char& c : name) {
+                c = c == '\\' ? '/' : c;
+            }
+            *problem = "cannot read the game's content in " + data + ": " + name + ": " + why;
+            return false;
+        }
+    }
+    if (copied) {
+        WriteLog(String("Copied the player's files from ") + program.c_str() + "/Data");
+    }
+    return true;
+}
