@@ -66,7 +66,10 @@ std::vector<OldFile> ReadOldFiles(const std::string& program) {
             continue;
         }
         OldFile file{name, {}};
-        if (ReadWhole(program + "/" + name, &file.bytes)) {
+        std::string path = program;
+        path += '/';
+        path += name;
+        if (ReadWhole(path, &file.bytes)) {
             files.push_back(file);
         }
     }
@@ -186,6 +189,8 @@ bool SetUpFolders(const FolderRequest& request, std::string* problem) {
             for (char& c : name) {
                 c = c == '\\' ? '/' : c;
             }
+            // Runs once, on the way out: clarity over the temporaries.
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
             *problem = "cannot read the game's content in " + data + ": " + name + ": " + why;
             return false;
         }
