@@ -1,10 +1,13 @@
-// Frame placement, the RGB565 to XRGB8888 conversion, and what the
-// presenter really leaves in a window drawn by SDL's software renderer.
+// Frame placement, the RGB565 to XRGB8888 conversion in every instruction
+// set, and what the presenter really leaves in a window drawn by SDL's
+// software renderer.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "platform/sdl/SdlConvert.h"
 #include "platform/sdl/SdlPresenter.h"
 
 namespace platform::sdl {
@@ -36,6 +39,24 @@ TEST(SdlPlaceFrame, LargestWholeScaleCentred) {
     }
 }
 
+// The instruction sets this processor runs, narrowest first.
+std::vector<ConvertIsa> IsasHere() {
+    std::vector<ConvertIsa> isas;
+    for (ConvertIsa isa : {ConvertIsa::Plain, ConvertIsa::Sse2, ConvertIsa::Avx2}) {
+        if (isa <= BestConvertIsa()) {
+            isas.push_back(isa);
+        }
+    }
+    return isas;
+}
+
+// Each channel's top bits repeated into its low bits, under an opaque top
+// byte.
+uint32_t Widened(uint32_t v) {
+    const uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+    return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
 TEST(SdlConvertFrame, WidensEveryChannelExactly) {
     struct Case {
         uint16_t rgb565;
@@ -51,49 +72,71 @@ TEST(SdlConvertFrame, WidensEveryChannelExactly) {
         ConvertFrame(&c.rgb565, 2, 1, 1, 1, &out, 4);
         EXPECT_EQ(out & 0xFFFFFF, c.rgb888) << std::hex << c.rgb565;
     }
-    // Every value: each channel's top bits repeated into its low bits.
-    std::vector<uint16_t> all(65536);
-    for (uint32_t v = 0; v < 65536; ++v) {
-        all[v] = static_cast<uint16_t>(v);
-    }
-    std::vector<uint32_t> out(65536);
-    ConvertFrame(all.data(), 256 * 2, 256, 256, 1, out.data(), 256 * 4);
-    for (uint32_t v = 0; v < 65536; ++v) {
-        const uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
-        const uint32_t expected =
-            ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-        ASSERT_EQ(out[v] & 0xFFFFFF, expected) << std::hex << v;
-    }
 }
 
-// Each source pixel becomes a scale x scale block, rows honour both
-// pitches, and nothing beyond the frame is written.
-TEST(SdlConvertFrame, EnlargesIntoBlocks) {
-    for (int scale : {1, 2, 3, 4, 5}) {
-        const int w = 5, h = 3;
-        const int sourcePitch = 16;  // 8 pixels a row, 3 unused
-        std::vector<uint16_t> source(8 * h, 0xFFFF);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                source[y * 8 + x] = static_cast<uint16_t>((x << 11) | (y << 5));
-            }
-        }
-        const int targetPixels = w * scale + 2;  // padding at the end of each row
-        std::vector<uint32_t> target(targetPixels * h * scale + 1, 0xDEADBEEF);
-        ConvertFrame(source.data(), sourcePitch, w, h, scale, target.data(), targetPixels * 4);
-        for (int ty = 0; ty < h * scale; ++ty) {
+// Every colour, at every scale the vector forms write from registers and
+// one beyond, in rows of an odd width that leaves a tail after the last
+// whole vector: each instruction set gives the plain form's bits, and the
+// plain form gives the widened colour in a scale x scale block.
+TEST(SdlConvertFrame, EveryInstructionSetGivesThePlainBitsForEveryColour) {
+    constexpr int kWidth = 251;  // 15 x 16 + 11
+    constexpr int kHeight = (65536 + kWidth - 1) / kWidth;
+    std::vector<uint16_t> source(kWidth * kHeight);
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<uint16_t>(i);  // past 65535 the colours start again
+    }
+    for (int scale = 1; scale <= 9; ++scale) {
+        const int targetPixels = kWidth * scale + 3;  // a pitch with room after each row
+        const size_t size = static_cast<size_t>(targetPixels) * kHeight * scale;
+        std::vector<uint32_t> plain(size, 0xDEADBEEF);
+        ConvertFrameWith(ConvertIsa::Plain, source.data(), kWidth * 2, kWidth, kHeight, scale,
+                         plain.data(), targetPixels * 4);
+        for (int ty = 0; ty < kHeight * scale; ++ty) {
             for (int tx = 0; tx < targetPixels; ++tx) {
-                const uint32_t got = target[ty * targetPixels + tx];
-                if (tx >= w * scale) {
-                    EXPECT_EQ(got, 0xDEADBEEF) << "padding, scale " << scale;
-                    continue;
-                }
-                uint32_t expected = 0;
-                ConvertFrame(&source[(ty / scale) * 8 + tx / scale], 2, 1, 1, 1, &expected, 4);
+                const uint32_t got = plain[static_cast<size_t>(ty) * targetPixels + tx];
+                const uint32_t expected = tx < kWidth * scale
+                                              ? Widened(source[(ty / scale) * kWidth + tx / scale])
+                                              : 0xDEADBEEF;  // beyond the row: untouched
                 ASSERT_EQ(got, expected) << "scale " << scale << " at " << tx << "," << ty;
             }
         }
-        EXPECT_EQ(target.back(), 0xDEADBEEF);
+        for (ConvertIsa isa : IsasHere()) {
+            std::vector<uint32_t> out(size, 0xDEADBEEF);
+            ConvertFrameWith(isa, source.data(), kWidth * 2, kWidth, kHeight, scale, out.data(),
+                             targetPixels * 4);
+            ASSERT_TRUE(out == plain)
+                << "instruction set " << static_cast<int>(isa) << ", scale " << scale;
+        }
+    }
+}
+
+// Short rows put every length of tail after the vectors (none to fifteen
+// pixels) and rows shorter than one vector; the source pitch skips unused
+// pixels at the end of each row.
+TEST(SdlConvertFrame, OddWidthsAndPitchesMatchThePlainForm) {
+    constexpr int kRows = 3;
+    for (int width = 1; width <= 40; ++width) {
+        const int sourcePixels = width + 5;
+        std::vector<uint16_t> source(sourcePixels * kRows, 0xFFFF);
+        for (int i = 0; i < sourcePixels * kRows; ++i) {
+            source[i] = static_cast<uint16_t>(i * 40503u + width * 977u);
+        }
+        for (int scale : {1, 2, 3, 5, 8, 9}) {
+            const int targetPixels = width * scale + 1;
+            const size_t size = static_cast<size_t>(targetPixels) * kRows * scale;
+            std::vector<uint32_t> plain(size, 0x12345678);
+            ConvertFrameWith(ConvertIsa::Plain, source.data(), sourcePixels * 2, width, kRows,
+                             scale, plain.data(), targetPixels * 4);
+            EXPECT_EQ(plain[targetPixels - 1], 0x12345678u) << "width " << width;
+            EXPECT_EQ(plain[targetPixels * kRows * scale - 1], 0x12345678u) << "width " << width;
+            for (ConvertIsa isa : IsasHere()) {
+                std::vector<uint32_t> out(size, 0x12345678);
+                ConvertFrameWith(isa, source.data(), sourcePixels * 2, width, kRows, scale,
+                                 out.data(), targetPixels * 4);
+                ASSERT_TRUE(out == plain) << "instruction set " << static_cast<int>(isa)
+                                          << ", width " << width << ", scale " << scale;
+            }
+        }
     }
 }
 

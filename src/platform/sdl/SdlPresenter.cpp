@@ -35,48 +35,6 @@ FramePlacement PlaceFrame(int outputWidth, int outputHeight, int frameWidth, int
 
 namespace {
 
-// RGB565 splits into bytes whose widened channels never share a bit: the
-// high byte holds red and the top of green (which also supplies green's
-// repeated low bits), the low byte the rest of green and blue. So each
-// pixel is two table look-ups and an or.
-struct ByteTables {
-    uint32_t high[256];
-    uint32_t low[256];
-    constexpr ByteTables() : high(), low() {
-        for (uint32_t byte = 0; byte < 256; ++byte) {
-            const uint32_t r = byte >> 3;
-            const uint32_t gTop = byte & 7;  // green bits 5..3
-            high[byte] =
-                0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((gTop << 5) | (gTop >> 1)) << 8);
-            const uint32_t gLow = byte >> 5;  // green bits 2..0
-            const uint32_t b = byte & 0x1F;
-            low[byte] = ((gLow << 2) << 8) | ((b << 3) | (b >> 2));
-        }
-    }
-};
-constexpr ByteTables kTables;
-
-inline uint32_t ToXrgb(uint32_t pixel) {
-    return kTables.high[pixel >> 8] | kTables.low[pixel & 0xFF];
-}
-
-template <int kScale>
-void ConvertRow(const uint16_t* source, int width, uint32_t* target) {
-    for (int x = 0; x < width; ++x) {
-        const uint32_t value = ToXrgb(source[x]);
-        for (int s = 0; s < kScale; ++s) {
-            target[x * kScale + s] = value;
-        }
-    }
-}
-
-void ConvertRowAnyScale(const uint16_t* source, int width, int scale, uint32_t* target) {
-    for (int x = 0; x < width; ++x) {
-        const uint32_t value = ToXrgb(source[x]);
-        std::fill_n(target + static_cast<ptrdiff_t>(x) * scale, scale, value);
-    }
-}
-
 // Whether an "accelerated" OpenGL renderer really draws on the CPU (Mesa's
 // llvmpipe or softpipe on a machine or virtual display without a GPU).
 // There SDL's software renderer is several times cheaper: it only copies
@@ -105,39 +63,6 @@ bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
 }
 
 }  // namespace
-
-void ConvertFrame(const uint16_t* source, int sourcePitch, int width, int height, int scale,
-                  uint32_t* target, int targetPitch) {
-    const auto* sourceBytes = reinterpret_cast<const unsigned char*>(source);
-    auto* targetBytes = reinterpret_cast<unsigned char*>(target);
-    const size_t rowBytes = static_cast<size_t>(width) * scale * sizeof(uint32_t);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint16_t*>(
-            sourceBytes + static_cast<ptrdiff_t>(y) * sourcePitch);
-        unsigned char* first = targetBytes + static_cast<ptrdiff_t>(y) * scale * targetPitch;
-        auto* out = reinterpret_cast<uint32_t*>(first);
-        switch (scale) {
-            case 1:
-                ConvertRow<1>(row, width, out);
-                break;
-            case 2:
-                ConvertRow<2>(row, width, out);
-                break;
-            case 3:
-                ConvertRow<3>(row, width, out);
-                break;
-            case 4:
-                ConvertRow<4>(row, width, out);
-                break;
-            default:
-                ConvertRowAnyScale(row, width, scale, out);
-                break;
-        }
-        for (int s = 1; s < scale; ++s) {
-            std::memcpy(first + static_cast<ptrdiff_t>(s) * targetPitch, first, rowBytes);
-        }
-    }
-}
 
 Presenter::~Presenter() {
     Close();

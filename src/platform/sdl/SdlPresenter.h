@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/sdl/SdlConvert.h"
+
 namespace platform::sdl {
 
 // Where a frame lands in a window's drawable area (output pixels).
@@ -19,13 +21,6 @@ struct FramePlacement {
     int scale = 0;
 };
 FramePlacement PlaceFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
-
-// Converts width x height RGB565 pixels to XRGB8888, each source pixel
-// becoming a scale x scale block (scale >= 1). Pitches are in bytes.
-// Every 5- or 6-bit channel is widened by repeating its top bits, so
-// white stays 0xFFFFFF.
-void ConvertFrame(const uint16_t* source, int sourcePitch, int width, int height, int scale,
-                  uint32_t* target, int targetPitch);
 
 class Presenter {
 public:
