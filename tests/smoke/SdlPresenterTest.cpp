@@ -1,6 +1,6 @@
 // Frame placement, the RGB565 to XRGB8888 conversion in every instruction
-// set, and what the presenter really leaves in a window drawn by SDL's
-// software renderer.
+// set, and what the presenter really leaves in a window's pixels by each
+// of its routes on SDL's software side.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -140,6 +140,21 @@ TEST(SdlConvertFrame, OddWidthsAndPitchesMatchThePlainForm) {
     }
 }
 
+// The four quadrants red (or `red`), green, blue and white, with the top
+// left and bottom right pixels black.
+std::vector<uint16_t> QuadrantFrame(uint16_t red = 0xF800) {
+    std::vector<uint16_t> frame(240 * 320);
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            const bool right = x >= 120, bottom = y >= 160;
+            frame[y * 240 + x] = bottom ? (right ? 0xFFFF : 0x001F) : (right ? 0x07E0 : red);
+        }
+    }
+    frame[0] = 0x0000;
+    frame[319 * 240 + 239] = 0x0000;
+    return frame;
+}
+
 class SdlPresenterWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -148,73 +163,166 @@ protected:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
     void TearDown() override {
+        CloseWindow();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void Open(int w, int h, Presenter::Route route) {
+        window = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        ASSERT_TRUE(presenter.Open(window, 240, 320, true, route));
+        EXPECT_EQ(presenter.CurrentRoute(), route);
+        EXPECT_TRUE(presenter.IsSoftware());
+    }
+    void CloseWindow() {
         presenter.Close();
         if (window != nullptr) {
             SDL_DestroyWindow(window);
+            window = nullptr;
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    void Open(int w, int h, Presenter::Scaling scaling) {
-        window = SDL_CreateWindow("test", 0, 0, w, h, 0);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        ASSERT_TRUE(presenter.Open(window, 240, 320, true, scaling));
-    }
-    // What the window shows at (x, y), read back from the renderer.
+    // What the window shows at (x, y): every software route ends in the
+    // window's own pixels.
     uint32_t ShownAt(int x, int y) {
-        uint32_t pixel = 0;
-        SDL_Rect one{x, y, 1, 1};
-        SDL_Renderer* renderer = SDL_GetRenderer(window);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_XRGB8888, &pixel, 4), 0)
-            << SDL_GetError();
-        return pixel & 0xFFFFFF;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        EXPECT_NE(surface, nullptr) << SDL_GetError();
+        if (surface == nullptr || x >= surface->w || y >= surface->h) {
+            return 0xBAD;
+        }
+        EXPECT_EQ(surface->format->BytesPerPixel, 4);
+        const auto* row = static_cast<const unsigned char*>(surface->pixels) +
+                          static_cast<ptrdiff_t>(y) * surface->pitch;
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    // Fills the window's pixels with something that is not black, to see
+    // the bars painted.
+    void Smear() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        ASSERT_NE(surface, nullptr);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 10, 20, 30));
+    }
+    // The quadrant frame at `scale` with its top left corner at (x0, y0).
+    void ExpectQuadrantsAt(int x0, int y0, int scale = 3, uint32_t red = 0xFF0000) {
+        const int s = scale;
+        EXPECT_EQ(ShownAt(x0, y0), 0x000000u);  // the marked corner, s x s
+        EXPECT_EQ(ShownAt(x0 + s - 1, y0 + s - 1), 0x000000u);
+        EXPECT_EQ(ShownAt(x0 + s, y0), red);
+        EXPECT_EQ(ShownAt(x0 + 120 * s - 1, y0 + 160 * s - 1), red);
+        EXPECT_EQ(ShownAt(x0 + 120 * s, y0), 0x00FF00u);
+        EXPECT_EQ(ShownAt(x0, y0 + 160 * s), 0x0000FFu);
+        EXPECT_EQ(ShownAt(x0 + 240 * s - 1, y0 + 320 * s - 1 - s), 0xFFFFFFu);
+        EXPECT_EQ(ShownAt(x0 + 240 * s - 1, y0 + 320 * s - 1), 0x000000u);
     }
 
     SDL_Window* window = nullptr;
     Presenter presenter;
 };
 
-// A frame whose four quadrants are red, green, blue and white, with its
-// corner pixels marked, lands at 3x between black bars either way.
-TEST_F(SdlPresenterWindow, ShowsTheFrameScaledBetweenBlackBars) {
-    for (Presenter::Scaling scaling :
-         {Presenter::Scaling::WhileConverting, Presenter::Scaling::ByRenderer}) {
-        Open(800, 1000, scaling);
-        EXPECT_TRUE(presenter.IsSoftware());
-        std::vector<uint16_t> frame(240 * 320);
-        for (int y = 0; y < 320; ++y) {
-            for (int x = 0; x < 240; ++x) {
-                const bool right = x >= 120, bottom = y >= 160;
-                frame[y * 240 + x] = bottom ? (right ? 0xFFFF : 0x001F) : (right ? 0x07E0 : 0xF800);
-            }
-        }
-        frame[0] = 0x0000;                // top left
-        frame[319 * 240 + 239] = 0x0000;  // bottom right
-        // Fill the whole window with something to see the bars painted.
-        SDL_Renderer* renderer = SDL_GetRenderer(window);
-        SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
-        SDL_RenderClear(renderer);
-        ASSERT_TRUE(presenter.Present(frame.data(), 480));
+constexpr Presenter::Route kSoftwareRoutes[] = {Presenter::Route::WindowSurface,
+                                                Presenter::Route::EnlargedTexture,
+                                                Presenter::Route::RendererScales};
 
+TEST_F(SdlPresenterWindow, ShowsTheFrameScaledBetweenBlackBars) {
+    const std::vector<uint16_t> frame = QuadrantFrame();
+    for (Presenter::Route route : kSoftwareRoutes) {
+        SCOPED_TRACE(static_cast<int>(route));
+        Open(800, 1000, route);
+        Smear();
+        ASSERT_TRUE(presenter.Present(frame.data(), 480));
         const FramePlacement p = presenter.Placement();
         EXPECT_EQ(p.scale, 3);
         EXPECT_EQ(p.x, 40);
         EXPECT_EQ(p.y, 20);
-        EXPECT_EQ(ShownAt(0, 0), 0x000000u);      // bar
+        EXPECT_EQ(ShownAt(0, 0), 0x000000u);      // top bar
         EXPECT_EQ(ShownAt(39, 500), 0x000000u);   // left bar
         EXPECT_EQ(ShownAt(760, 500), 0x000000u);  // right bar
         EXPECT_EQ(ShownAt(400, 999), 0x000000u);  // bottom bar
-        EXPECT_EQ(ShownAt(40, 20), 0x000000u);    // the marked corner, 3 x 3
-        EXPECT_EQ(ShownAt(42, 22), 0x000000u);
-        EXPECT_EQ(ShownAt(43, 20), 0xFF0000u);
-        EXPECT_EQ(ShownAt(40 + 359, 20 + 479), 0xFF0000u);
-        EXPECT_EQ(ShownAt(40 + 360, 20), 0x00FF00u);
-        EXPECT_EQ(ShownAt(40, 20 + 480), 0x0000FFu);
-        EXPECT_EQ(ShownAt(40 + 719, 20 + 959 - 3), 0xFFFFFFu);
-        EXPECT_EQ(ShownAt(40 + 719, 20 + 959), 0x000000u);
-        presenter.Close();
-        SDL_DestroyWindow(window);
-        window = nullptr;
+        ExpectQuadrantsAt(40, 20);
+        CloseWindow();
     }
+}
+
+// A frame equal to the one before is shown without converting it again;
+// a changed frame is converted, and so is an unchanged one whose old
+// conversion is gone: the window's pixels after a resize, or a texture of
+// the new size. The renderer enlarges its texture anew by itself.
+TEST_F(SdlPresenterWindow, ConvertsOnlyWhatChanged) {
+    struct Case {
+        Presenter::Route route;
+        uint64_t conversionsForResize;
+    };
+    const Case cases[] = {{Presenter::Route::WindowSurface, 1},
+                          {Presenter::Route::EnlargedTexture, 1},
+                          {Presenter::Route::RendererScales, 0}};
+    const std::vector<uint16_t> frame = QuadrantFrame();
+    const std::vector<uint16_t> tinted = QuadrantFrame(0xF81F);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.route));
+        Open(720, 960, c.route);
+        ASSERT_TRUE(presenter.Present(frame.data(), 480));
+        ASSERT_TRUE(presenter.Present(frame.data(), 480));
+        EXPECT_EQ(presenter.FramesShown(), 2u);
+        EXPECT_EQ(presenter.FramesConverted(), 1u);
+        ExpectQuadrantsAt(0, 0);
+
+        std::vector<uint16_t> changed = frame;
+        changed[319 * 240 + 100] = 0xFFFF;  // one pixel of the last row
+        ASSERT_TRUE(presenter.Present(changed.data(), 480));
+        EXPECT_EQ(presenter.FramesConverted(), 2u);
+        EXPECT_EQ(ShownAt(300, 957), 0xFFFFFFu);
+        EXPECT_EQ(ShownAt(303, 957), 0x0000FFu);
+
+        // The same frame into a window grown to 4x with bars around.
+        SDL_SetWindowSize(window, 1000, 1300);
+        ASSERT_TRUE(presenter.Present(changed.data(), 480));
+        EXPECT_EQ(presenter.FramesConverted(), 2u + c.conversionsForResize);
+        EXPECT_EQ(presenter.Placement().scale, 4);
+        EXPECT_EQ(presenter.Placement().x, 20);
+        EXPECT_EQ(presenter.Placement().y, 10);
+        EXPECT_EQ(ShownAt(0, 0), 0x000000u);
+        EXPECT_EQ(ShownAt(999, 1299), 0x000000u);
+        EXPECT_EQ(ShownAt(20 + 400, 10 + 1277), 0xFFFFFFu);
+        EXPECT_EQ(ShownAt(20 + 404, 10 + 1277), 0x0000FFu);
+        ASSERT_TRUE(presenter.Present(tinted.data(), 480));
+        ExpectQuadrantsAt(20, 10, 4, 0xFF00FF);
+        CloseWindow();
+    }
+}
+
+// Nothing is drawn while the window is hidden; shown again, it gets the
+// newest frame.
+TEST_F(SdlPresenterWindow, ShowsNothingWhileHidden) {
+    const std::vector<uint16_t> frame = QuadrantFrame();
+    const std::vector<uint16_t> tinted = QuadrantFrame(0xF81F);
+    Open(720, 960, Presenter::Route::WindowSurface);
+    ASSERT_TRUE(presenter.Present(frame.data(), 480));
+    EXPECT_TRUE(presenter.WindowShowing());
+    SDL_HideWindow(window);
+    EXPECT_FALSE(presenter.WindowShowing());
+    ASSERT_TRUE(presenter.Present(tinted.data(), 480));
+    EXPECT_EQ(presenter.FramesShown(), 1u);
+    ExpectQuadrantsAt(0, 0);
+    SDL_ShowWindow(window);
+    ASSERT_TRUE(presenter.Present(tinted.data(), 480));
+    EXPECT_EQ(presenter.FramesShown(), 2u);
+    ExpectQuadrantsAt(0, 0, 3, 0xFF00FF);
+}
+
+// A window smaller than the frame (a display of very dense pixels) shows
+// it shrunk, keeping its shape, between bars.
+TEST_F(SdlPresenterWindow, ShrinksTheFrameIntoASmallWindow) {
+    Open(120, 320, Presenter::Route::WindowSurface);
+    Smear();
+    const std::vector<uint16_t> frame = QuadrantFrame();
+    ASSERT_TRUE(presenter.Present(frame.data(), 480));
+    const FramePlacement p = presenter.Placement();
+    EXPECT_EQ(p.scale, 0);
+    EXPECT_EQ(p.y, 80);
+    EXPECT_EQ(ShownAt(60, 79), 0x000000u);
+    EXPECT_EQ(ShownAt(30, 100), 0xFF0000u);
+    EXPECT_EQ(ShownAt(90, 100), 0x00FF00u);
+    EXPECT_EQ(ShownAt(30, 220), 0x0000FFu);
+    EXPECT_EQ(ShownAt(90, 220), 0xFFFFFFu);
+    EXPECT_EQ(ShownAt(60, 240), 0x000000u);
 }
 
 }  // namespace

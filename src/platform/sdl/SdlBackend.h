@@ -63,7 +63,8 @@ void ReleaseAllKeys();
 void SetControllersActive(bool active);
 
 // The display counts presented frames so that an idle game loop, one that
-// polls without drawing, can be slowed down (SdlMessages.cpp).
+// polls without drawing or draws into a hidden or minimised window (which
+// presents nothing), can be slowed down (SdlMessages.cpp).
 uint64_t FramesPresented();
 
 // The SDL event type by which the single-instance listener asks the game

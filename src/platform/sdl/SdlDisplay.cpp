@@ -1,5 +1,6 @@
 // The frame buffer: a 240 x 320 RGB565 buffer the game draws into between
-// BeginDraw and EndDraw; EndDraw paces and presents it in the window.
+// BeginDraw and EndDraw; EndDraw paces and presents it in the window while
+// the window can be seen.
 #include <SDL.h>
 
 #include <chrono>
@@ -100,13 +101,18 @@ void* BeginDraw() {
 }
 
 // Only a frame begun by BeginDraw is shown, so an EndDraw after the
-// display closed shows nothing.
+// display closed shows nothing. Nor is anything shown, or waited for,
+// while the window is hidden or minimised: with no frame presented the
+// idle poll waits for events instead (SdlMessages.cpp).
 void EndDraw() {
     sdl::Display& display = sdl::TheDisplay();
     if (!display.drawing) {
         return;
     }
     display.drawing = false;
+    if (!display.presenter.WindowShowing()) {
+        return;
+    }
     const int64_t wait = display.pacer.WaitBefore(sdl::NowUs());
     if (wait > 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(wait));

@@ -1,6 +1,6 @@
-// The presenter: frame placement, RGB565 to XRGB8888 conversion with
-// optional enlargement, and the renderer and streaming texture that show
-// the result.
+// The presenter: frame placement, the choice of route into the window, and
+// each route: the window's own pixels, or a renderer and its streaming
+// texture.
 #include "platform/sdl/SdlPresenter.h"
 
 #include <algorithm>
@@ -35,10 +35,15 @@ FramePlacement PlaceFrame(int outputWidth, int outputHeight, int frameWidth, int
 
 namespace {
 
+// Marks a window surface this presenter has painted whole (bars and
+// frame). SDL makes a new surface, with no mark, whenever the window's
+// size changes, and keeps a marked one's pixels between frames.
+char paintedMark;
+
 // Whether an "accelerated" OpenGL renderer really draws on the CPU (Mesa's
 // llvmpipe or softpipe on a machine or virtual display without a GPU).
-// There SDL's software renderer is several times cheaper: it only copies
-// pixels, where a software GL emulates a whole GPU to do the same.
+// There drawing into the window's pixels is several times cheaper: it only
+// writes pixels, where a software GL emulates a whole GPU to do the same.
 bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
@@ -62,6 +67,37 @@ bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// An accelerated renderer worth using, or null.
+SDL_Renderer* MakeAcceleratedRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    const bool software =
+        SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool askedByName = asked != nullptr && asked[0] != '\0';
+    if (software || (!askedByName && DrawsWithSoftwareGl(renderer))) {
+        SDL_DestroyRenderer(renderer);
+        return nullptr;
+    }
+    return renderer;
+}
+
+// Whether the window's own pixels are 32-bit XRGB, which the conversion
+// writes.
+bool SurfaceTakesXrgb(SDL_Window* window) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) {
+        return false;
+    }
+    const SDL_PixelFormat* format = surface->format;
+    return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+           format->Bmask == 0xFF;
+}
+
 }  // namespace
 
 Presenter::~Presenter() {
@@ -69,21 +105,48 @@ Presenter::~Presenter() {
 }
 
 bool Presenter::Open(SDL_Window* window, int frameWidth, int frameHeight, bool softwareOnly,
-                     Scaling scaling) {
+                     Route route) {
     Close();
     if (window == nullptr || frameWidth <= 0 || frameHeight <= 0) {
         return false;
     }
-    if (!softwareOnly) {
-        renderer_ =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer_ != nullptr && DrawsWithSoftwareGl(renderer_)) {
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
+    window_ = window;
+    frameWidth_ = frameWidth;
+    frameHeight_ = frameHeight;
+    frame_.assign(static_cast<size_t>(frameWidth) * frameHeight, 0);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+
+    if (route == Route::Automatic && !softwareOnly) {
+        renderer_ = MakeAcceleratedRenderer(window);
+        if (renderer_ != nullptr) {
+            route = Route::RendererScales;
         }
     }
+    if (route == Route::Automatic) {
+        route = Route::WindowSurface;
+    }
+    if (route == Route::WindowSurface && !SurfaceTakesXrgb(window)) {
+        route = Route::EnlargedTexture;
+        softwareOnly = true;
+    }
+    route_ = route;
+    if (route == Route::WindowSurface) {
+        software_ = true;
+        return true;
+    }
+    if (!OpenRenderer(softwareOnly)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool Presenter::OpenRenderer(bool softwareOnly) {
+    if (renderer_ == nullptr && !softwareOnly) {
+        renderer_ = MakeAcceleratedRenderer(window_);
+    }
     if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer_ == nullptr) {
         SDL_Log("Cannot create a renderer: %s", SDL_GetError());
@@ -94,12 +157,6 @@ bool Presenter::Open(SDL_Window* window, int frameWidth, int frameHeight, bool s
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
-    frameWidth_ = frameWidth;
-    frameHeight_ = frameHeight;
-    // SDL's software renderer is the one that pays for each scaled pixel;
-    // a GPU scales for free from the small texture.
-    scaleWhileConverting_ =
-        scaling == Scaling::WhileConverting || (scaling == Scaling::Automatic && software_);
     return true;
 }
 
@@ -112,12 +169,121 @@ void Presenter::Close() {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
+    if (shrunk_ != nullptr) {
+        SDL_FreeSurface(shrunk_);
+        shrunk_ = nullptr;
+    }
+    if (route_ == Route::WindowSurface && window_ != nullptr) {
+        // A later Open, which may take another route meanwhile, paints the
+        // surface anew.
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+            surface->userdata = nullptr;
+        }
+    }
+    window_ = nullptr;
+    route_ = Route::Automatic;
     textureWidth_ = textureHeight_ = 0;
     vsync_ = software_ = false;
+    haveFrame_ = false;
     placement_ = FramePlacement();
+    framesShown_ = framesConverted_ = 0;
 }
 
-bool Presenter::EnsureTexture(int width, int height) {
+bool Presenter::WindowShowing() const {
+    return window_ != nullptr &&
+           (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+// Keeps the frame in frame_; true when it differs from the one kept before.
+// Rows are compared until one differs; from there on they are copied.
+bool Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pixels);
+    const size_t rowBytes = static_cast<size_t>(frameWidth_) * sizeof(uint16_t);
+    bool changed = !haveFrame_;
+    for (int y = 0; y < frameHeight_; ++y) {
+        const unsigned char* row = bytes + static_cast<ptrdiff_t>(y) * pitch;
+        uint16_t* kept = frame_.data() + static_cast<size_t>(y) * frameWidth_;
+        if (!changed && std::memcmp(kept, row, rowBytes) == 0) {
+            continue;
+        }
+        changed = true;
+        std::memcpy(kept, row, rowBytes);
+    }
+    haveFrame_ = true;
+    return changed;
+}
+
+bool Presenter::Present(const uint16_t* pixels, int pitch) {
+    if (window_ == nullptr || pixels == nullptr) {
+        return false;
+    }
+    if (!WindowShowing()) {
+        return true;
+    }
+    const bool changed = TakeFrame(pixels, pitch);
+    return route_ == Route::WindowSurface ? PresentToSurface(changed)
+                                          : PresentThroughRenderer(changed);
+}
+
+bool Presenter::PresentToSurface(bool changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+        return false;
+    }
+    placement_ = PlaceFrame(surface->w, surface->h, frameWidth_, frameHeight_);
+    if (placement_.w <= 0 || placement_.h <= 0) {
+        return true;
+    }
+    const bool fresh = surface->userdata != &paintedMark;
+    const int framePitch = frameWidth_ * static_cast<int>(sizeof(uint16_t));
+    if (fresh || changed) {
+        if (fresh) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        }
+        if (placement_.scale >= 1) {
+            if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+                return false;
+            }
+            auto* target = static_cast<unsigned char*>(surface->pixels) +
+                           static_cast<ptrdiff_t>(placement_.y) * surface->pitch +
+                           static_cast<ptrdiff_t>(placement_.x) * 4;
+            ConvertFrame(frame_.data(), framePitch, frameWidth_, frameHeight_, placement_.scale,
+                         reinterpret_cast<uint32_t*>(target), surface->pitch);
+            if (SDL_MUSTLOCK(surface)) {
+                SDL_UnlockSurface(surface);
+            }
+        } else {
+            // Smaller than the frame: SDL shrinks a copy at the frame's size.
+            if (shrunk_ == nullptr) {
+                shrunk_ = SDL_CreateRGBSurfaceWithFormat(0, frameWidth_, frameHeight_, 32,
+                                                         SDL_PIXELFORMAT_XRGB8888);
+            }
+            if (shrunk_ == nullptr) {
+                SDL_Log("Cannot make a %dx%d surface: %s", frameWidth_, frameHeight_,
+                        SDL_GetError());
+                return false;
+            }
+            ConvertFrame(frame_.data(), framePitch, frameWidth_, frameHeight_, 1,
+                         static_cast<uint32_t*>(shrunk_->pixels), shrunk_->pitch);
+            SDL_Rect destination{placement_.x, placement_.y, placement_.w, placement_.h};
+            if (SDL_BlitScaled(shrunk_, nullptr, surface, &destination) != 0) {
+                return false;
+            }
+        }
+        surface->userdata = &paintedMark;
+        ++framesConverted_;
+    }
+    // The whole window each time: the window system may have lost any of
+    // it (an exposure) since the last frame.
+    if (SDL_UpdateWindowSurface(window_) != 0) {
+        return false;
+    }
+    ++framesShown_;
+    return true;
+}
+
+bool Presenter::EnsureTexture(int width, int height, bool* created) {
+    *created = false;
     if (texture_ != nullptr && textureWidth_ == width && textureHeight_ == height) {
         return true;
     }
@@ -135,6 +301,7 @@ bool Presenter::EnsureTexture(int width, int height) {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     textureWidth_ = width;
     textureHeight_ = height;
+    *created = true;
     return true;
 }
 
@@ -167,10 +334,7 @@ void Presenter::FillBars(int outputWidth, int outputHeight) {
     }
 }
 
-bool Presenter::Present(const uint16_t* pixels, int pitch) {
-    if (renderer_ == nullptr || pixels == nullptr) {
-        return false;
-    }
+bool Presenter::PresentThroughRenderer(bool changed) {
     int outputWidth = 0;
     int outputHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
@@ -178,26 +342,34 @@ bool Presenter::Present(const uint16_t* pixels, int pitch) {
     }
     placement_ = PlaceFrame(outputWidth, outputHeight, frameWidth_, frameHeight_);
     if (placement_.w <= 0 || placement_.h <= 0) {
-        return true;  // nothing to draw into (minimised)
+        return true;
     }
-    const int scale = scaleWhileConverting_ && placement_.scale > 1 ? placement_.scale : 1;
-    if (!EnsureTexture(frameWidth_ * scale, frameHeight_ * scale)) {
+    const int scale =
+        route_ == Route::EnlargedTexture && placement_.scale > 1 ? placement_.scale : 1;
+    bool created = false;
+    if (!EnsureTexture(frameWidth_ * scale, frameHeight_ * scale, &created)) {
         return false;
     }
-    void* target = nullptr;
-    int targetPitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &target, &targetPitch) != 0) {
-        return false;
+    // A streaming texture keeps its pixels: an unchanged frame is not sent
+    // again.
+    if (created || changed) {
+        void* target = nullptr;
+        int targetPitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &target, &targetPitch) != 0) {
+            return false;
+        }
+        ConvertFrame(frame_.data(), frameWidth_ * static_cast<int>(sizeof(uint16_t)), frameWidth_,
+                     frameHeight_, scale, static_cast<uint32_t*>(target), targetPitch);
+        SDL_UnlockTexture(texture_);
+        ++framesConverted_;
     }
-    ConvertFrame(pixels, pitch, frameWidth_, frameHeight_, scale, static_cast<uint32_t*>(target),
-                 targetPitch);
-    SDL_UnlockTexture(texture_);
     FillBars(outputWidth, outputHeight);
     const SDL_Rect destination{placement_.x, placement_.y, placement_.w, placement_.h};
     if (SDL_RenderCopy(renderer_, texture_, nullptr, &destination) != 0) {
         return false;
     }
     SDL_RenderPresent(renderer_);
+    ++framesShown_;
     return true;
 }
 
