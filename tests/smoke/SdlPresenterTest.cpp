@@ -288,6 +288,60 @@ TEST_F(SdlPresenterWindow, ConvertsOnlyWhatChanged) {
     }
 }
 
+// Whatever changes, wherever it is, the window ends up showing exactly the
+// new frame: a frame of an odd size (its last block of each row is short)
+// gets changes at the edges and corners of rows and blocks, one after the
+// other and several at once, and after each present every pixel of the
+// window is compared with the whole frame converted afresh between black
+// bars.
+TEST_F(SdlPresenterWindow, ShowsEveryChangeWherever) {
+    constexpr int kW = 235, kH = 317;  // 14 blocks and 11 pixels a row
+    constexpr int kScale = 3, kX = (720 - kW * kScale) / 2, kY = (960 - kH * kScale) / 2;
+    struct Change {
+        int x, y;
+    };
+    const std::vector<std::vector<Change>> steps = {
+        {{0, 0}},                  // the first pixel
+        {{kW - 1, kH - 1}},        // the last
+        {{15, 10}, {16, 10}},      // both sides of a block edge
+        {{224, 200}, {234, 200}},  // the short last block
+        {{5, 120}, {100, 120}},    // one row, blocks apart
+        {{3, 50}, {200, 51}, {100, 300}},
+        {},  // nothing
+    };
+    for (Presenter::Route route : kSoftwareRoutes) {
+        SCOPED_TRACE(static_cast<int>(route));
+        window = SDL_CreateWindow("test", 0, 0, 720, 960, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        ASSERT_TRUE(presenter.Open(window, kW, kH, true, route));
+        std::vector<uint16_t> frame(kW * kH);
+        for (int i = 0; i < kW * kH; ++i) {
+            frame[i] = static_cast<uint16_t>(i * 7919u);
+        }
+        for (size_t step = 0; step <= steps.size(); ++step) {
+            if (step > 0) {
+                for (const Change& c : steps[step - 1]) {
+                    frame[c.y * kW + c.x] ^= 0x5A5A;
+                }
+            }
+            ASSERT_TRUE(presenter.Present(frame.data(), kW * 2));
+            std::vector<uint32_t> expected(kW * kScale * kH * kScale);
+            ConvertFrame(frame.data(), kW * 2, kW, kH, kScale, expected.data(), kW * kScale * 4);
+            for (int y = 0; y < 960; ++y) {
+                for (int x = 0; x < 720; ++x) {
+                    const bool inside =
+                        x >= kX && x < kX + kW * kScale && y >= kY && y < kY + kH * kScale;
+                    const uint32_t want =
+                        inside ? expected[(y - kY) * kW * kScale + (x - kX)] & 0xFFFFFF : 0;
+                    ASSERT_EQ(ShownAt(x, y), want) << "step " << step << " at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(presenter.FramesConverted(), steps.size());  // not for the last, unchanged
+        CloseWindow();
+    }
+}
+
 // Nothing is drawn while the window is hidden; shown again, it gets the
 // newest frame.
 TEST_F(SdlPresenterWindow, ShowsNothingWhileHidden) {

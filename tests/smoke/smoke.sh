@@ -139,14 +139,24 @@ if [ "$mode" = probe ]; then
     # The picture: quadrants red, green, blue, white inside a black border,
     # each frame pixel a 3 x 3 block.
     if command -v import >/dev/null 2>&1; then
-        import -window "$wid" "$work/shot.png" || fail "cannot take a screenshot"
         pixel() { convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
-        for check in "180 240 #FF0000" "540 240 #00FF00" "180 720 #0000FF" "540 720 #FFFFFF" \
-            "1 1 #000000" "718 958 #000000" "12 12 #FF0000"; do
-            set -- $check
-            got=$(pixel "$1" "$2")
-            [ "$got" = "$3" ] || fail "screen pixel ($1, $2) is $got, not $3"
-        done
+        check_picture() {
+            import -window "$wid" "$work/shot.png" || fail "cannot take a screenshot"
+            for check in "180 240 #FF0000" "540 240 #00FF00" "180 720 #0000FF" "540 720 #FFFFFF" \
+                "1 1 #000000" "718 958 #000000" "12 12 #FF0000"; do
+                set -- $check
+                got=$(pixel "$1" "$2")
+                [ "$got" = "$3" ] || fail "screen pixel ($1, $2) is $got, not $3 $4"
+            done
+        }
+        check_picture
+        # Unmapped and mapped again, the window has lost its pixels; the
+        # frame, the same as before, must be sent again whole.
+        xdotool windowunmap --sync "$wid"
+        xdotool windowmap --sync "$wid"
+        xdotool windowfocus "$wid" 2>/dev/null || true
+        sleep 0.5
+        check_picture "(after the window was mapped again)"
     fi
     # Keys arrive as the game's virtual keys.
     xdotool key x

@@ -67,6 +67,10 @@ void SetControllersActive(bool active);
 // presents nothing), can be slowed down (SdlMessages.cpp).
 uint64_t FramesPresented();
 
+// The window system lost what the window showed (it was exposed, or shown
+// again): the next frame is sent to it whole (SdlDisplay.cpp).
+void WindowExposed();
+
 // The SDL event type by which the single-instance listener asks the game
 // thread to raise the window; 0 before the window exists. Any thread.
 uint32_t RaiseEventType();

@@ -47,10 +47,31 @@ int RefreshRate(SDL_Window* window) {
     return mode.refresh_rate;
 }
 
+// One line on stderr, for whoever looks at what the game runs on.
+void SayHowFramesAreShown(const Presenter& presenter) {
+    switch (presenter.CurrentRoute()) {
+        case Presenter::Route::WindowSurface:
+            SDL_Log("Presenting into the window's pixels, enlarged on the CPU.");
+            break;
+        case Presenter::Route::EnlargedTexture:
+            SDL_Log("Presenting through the %s renderer, enlarged on the CPU.",
+                    presenter.RendererName());
+            break;
+        default:
+            SDL_Log("Presenting through the %s renderer, which enlarges.",
+                    presenter.RendererName());
+            break;
+    }
+}
+
 }  // namespace
 
 uint64_t FramesPresented() {
     return TheDisplay().framesPresented;
+}
+
+void WindowExposed() {
+    TheDisplay().presenter.Invalidate();
 }
 
 }  // namespace sdl
@@ -69,6 +90,7 @@ bool OpenDisplay(Window window) {
     }
     display.pacer.Configure(display.presenter.WaitsForRefresh(),
                             sdl::RefreshRate(window->sdlWindow));
+    sdl::SayHowFramesAreShown(display.presenter);
     display.window = window;
     return true;
 }

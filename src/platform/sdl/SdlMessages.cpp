@@ -57,6 +57,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+            WindowExposed();
             Post(window, MsgSize, SizeRestored, size);
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -77,6 +78,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
             Post(window, MsgActivate, 0, 0);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            WindowExposed();
             Post(window, MsgPaint, 0, 0);
             break;
         case SDL_WINDOWEVENT_CLOSE:

@@ -40,6 +40,22 @@ namespace {
 // size changes, and keeps a marked one's pixels between frames.
 char paintedMark;
 
+// Changes are looked for in blocks of this many pixels of a row.
+constexpr int kBlock = 16;
+
+// Whether n (at most kBlock) pixels at a and at b are the same; a whole
+// block in a few vector compares instead of a call.
+inline bool SamePixels(const uint16_t* a, const uint16_t* b, int n) {
+    static_assert(kBlock * sizeof(uint16_t) == 4 * sizeof(uint64_t));
+    if (n == kBlock) {
+        uint64_t x[4], y[4];
+        std::memcpy(x, a, sizeof x);
+        std::memcpy(y, b, sizeof y);
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+    }
+    return std::memcmp(a, b, static_cast<size_t>(n) * 2) == 0;
+}
+
 // Whether an "accelerated" OpenGL renderer really draws on the CPU (Mesa's
 // llvmpipe or softpipe on a machine or virtual display without a GPU).
 // There drawing into the window's pixels is several times cheaper: it only
@@ -114,6 +130,8 @@ bool Presenter::Open(SDL_Window* window, int frameWidth, int frameHeight, bool s
     frameWidth_ = frameWidth;
     frameHeight_ = frameHeight;
     frame_.assign(static_cast<size_t>(frameWidth) * frameHeight, 0);
+    blocksPerRow_ = (frameWidth + kBlock - 1) / kBlock;
+    changed_.assign(static_cast<size_t>(blocksPerRow_) * frameHeight, Change());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 
     if (route == Route::Automatic && !softwareOnly) {
@@ -184,9 +202,18 @@ void Presenter::Close() {
     route_ = Route::Automatic;
     textureWidth_ = textureHeight_ = 0;
     vsync_ = software_ = false;
-    haveFrame_ = false;
+    haveFrame_ = exposed_ = false;
+    damage_ = SDL_Rect{0, 0, 0, 0};
     placement_ = FramePlacement();
     framesShown_ = framesConverted_ = 0;
+}
+
+const char* Presenter::RendererName() const {
+    SDL_RendererInfo info;
+    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) {
+        return "";
+    }
+    return info.name;  // a string of SDL's own, kept while SDL runs
 }
 
 bool Presenter::WindowShowing() const {
@@ -194,23 +221,77 @@ bool Presenter::WindowShowing() const {
            (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
-// Keeps the frame in frame_; true when it differs from the one kept before.
-// Rows are compared until one differs; from there on they are copied.
-bool Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
+// Keeps the frame in frame_ and finds what changed since the one kept
+// before: rows equal as a whole are passed over, the others compared block
+// by block, and in a block that differs the first and last pixels that do.
+// The first frame changes everything.
+void Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(pixels);
     const size_t rowBytes = static_cast<size_t>(frameWidth_) * sizeof(uint16_t);
-    bool changed = !haveFrame_;
+    int left = frameWidth_, right = 0, top = frameHeight_, bottom = 0;
     for (int y = 0; y < frameHeight_; ++y) {
-        const unsigned char* row = bytes + static_cast<ptrdiff_t>(y) * pitch;
+        const auto* row =
+            reinterpret_cast<const uint16_t*>(bytes + static_cast<ptrdiff_t>(y) * pitch);
         uint16_t* kept = frame_.data() + static_cast<size_t>(y) * frameWidth_;
-        if (!changed && std::memcmp(kept, row, rowBytes) == 0) {
+        Change* changes = changed_.data() + static_cast<size_t>(y) * blocksPerRow_;
+        if (haveFrame_ && std::memcmp(kept, row, rowBytes) == 0) {
+            std::fill_n(changes, blocksPerRow_, Change());
             continue;
         }
-        changed = true;
-        std::memcpy(kept, row, rowBytes);
+        for (int b = 0; b < blocksPerRow_; ++b) {
+            const int x = b * kBlock;
+            const int n = std::min(kBlock, frameWidth_ - x);
+            Change& change = changes[b];
+            change = Change();
+            if (haveFrame_ && SamePixels(kept + x, row + x, n)) {
+                continue;
+            }
+            int begin = 0, end = n;
+            if (haveFrame_) {
+                while (kept[x + begin] == row[x + begin]) {
+                    ++begin;
+                }
+                while (kept[x + end - 1] == row[x + end - 1]) {
+                    --end;
+                }
+            }
+            std::memcpy(kept + x + begin, row + x + begin, static_cast<size_t>(end - begin) * 2);
+            change.begin = static_cast<uint8_t>(begin);
+            change.end = static_cast<uint8_t>(end);
+            left = std::min(left, x + begin);
+            right = std::max(right, x + end);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
     }
     haveFrame_ = true;
-    return changed;
+    damage_ = right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
+}
+
+// Converts what changed in each row, from the first changed pixel of a run
+// of neighbouring changed blocks to the last, into the frame's place at
+// `target` (its top left output pixel).
+void Presenter::ConvertChangedBlocks(unsigned char* target, int targetPitch, int scale) const {
+    const int framePitch = frameWidth_ * static_cast<int>(sizeof(uint16_t));
+    for (int y = damage_.y; y < damage_.y + damage_.h; ++y) {
+        const Change* changes = changed_.data() + static_cast<size_t>(y) * blocksPerRow_;
+        for (int b = 0; b < blocksPerRow_;) {
+            if (changes[b].end == 0) {
+                ++b;
+                continue;
+            }
+            const int x = b * kBlock + changes[b].begin;
+            while (b + 1 < blocksPerRow_ && changes[b + 1].end != 0) {
+                ++b;
+            }
+            const int width = b * kBlock + changes[b].end - x;
+            ++b;
+            unsigned char* out = target + static_cast<ptrdiff_t>(y) * scale * targetPitch +
+                                 static_cast<ptrdiff_t>(x) * scale * 4;
+            ConvertFrame(frame_.data() + static_cast<size_t>(y) * frameWidth_ + x, framePitch,
+                         width, 1, scale, reinterpret_cast<uint32_t*>(out), targetPitch);
+        }
+    }
 }
 
 bool Presenter::Present(const uint16_t* pixels, int pitch) {
@@ -220,12 +301,14 @@ bool Presenter::Present(const uint16_t* pixels, int pitch) {
     if (!WindowShowing()) {
         return true;
     }
-    const bool changed = TakeFrame(pixels, pitch);
-    return route_ == Route::WindowSurface ? PresentToSurface(changed)
-                                          : PresentThroughRenderer(changed);
+    TakeFrame(pixels, pitch);
+    return route_ == Route::WindowSurface ? PresentToSurface() : PresentThroughRenderer();
 }
 
-bool Presenter::PresentToSurface(bool changed) {
+// Only what changed is converted and sent to the window system, which
+// keeps the rest; a new surface (the first, or one after a resize) is
+// painted whole, bars and all, and an exposure sends the whole window.
+bool Presenter::PresentToSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         return false;
@@ -235,20 +318,27 @@ bool Presenter::PresentToSurface(bool changed) {
         return true;
     }
     const bool fresh = surface->userdata != &paintedMark;
-    const int framePitch = frameWidth_ * static_cast<int>(sizeof(uint16_t));
+    const bool changed = damage_.w > 0;
+    const int scale = placement_.scale;
     if (fresh || changed) {
         if (fresh) {
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         }
-        if (placement_.scale >= 1) {
+        if (scale >= 1) {
             if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+                surface->userdata = nullptr;  // painted whole next time
                 return false;
             }
             auto* target = static_cast<unsigned char*>(surface->pixels) +
                            static_cast<ptrdiff_t>(placement_.y) * surface->pitch +
                            static_cast<ptrdiff_t>(placement_.x) * 4;
-            ConvertFrame(frame_.data(), framePitch, frameWidth_, frameHeight_, placement_.scale,
-                         reinterpret_cast<uint32_t*>(target), surface->pitch);
+            if (fresh) {
+                ConvertFrame(frame_.data(), frameWidth_ * static_cast<int>(sizeof(uint16_t)),
+                             frameWidth_, frameHeight_, scale, reinterpret_cast<uint32_t*>(target),
+                             surface->pitch);
+            } else {
+                ConvertChangedBlocks(target, surface->pitch, scale);
+            }
             if (SDL_MUSTLOCK(surface)) {
                 SDL_UnlockSurface(surface);
             }
@@ -263,8 +353,9 @@ bool Presenter::PresentToSurface(bool changed) {
                         SDL_GetError());
                 return false;
             }
-            ConvertFrame(frame_.data(), framePitch, frameWidth_, frameHeight_, 1,
-                         static_cast<uint32_t*>(shrunk_->pixels), shrunk_->pitch);
+            ConvertFrame(frame_.data(), frameWidth_ * static_cast<int>(sizeof(uint16_t)),
+                         frameWidth_, frameHeight_, 1, static_cast<uint32_t*>(shrunk_->pixels),
+                         shrunk_->pitch);
             SDL_Rect destination{placement_.x, placement_.y, placement_.w, placement_.h};
             if (SDL_BlitScaled(shrunk_, nullptr, surface, &destination) != 0) {
                 return false;
@@ -273,11 +364,19 @@ bool Presenter::PresentToSurface(bool changed) {
         surface->userdata = &paintedMark;
         ++framesConverted_;
     }
-    // The whole window each time: the window system may have lost any of
-    // it (an exposure) since the last frame.
-    if (SDL_UpdateWindowSurface(window_) != 0) {
+    int sent = 0;
+    if (fresh || exposed_ || (changed && scale < 1)) {
+        sent = SDL_UpdateWindowSurface(window_);
+    } else if (changed) {
+        const SDL_Rect rect{placement_.x + damage_.x * scale, placement_.y + damage_.y * scale,
+                            damage_.w * scale, damage_.h * scale};
+        sent = SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
+    if (sent != 0) {
+        exposed_ = true;  // sent whole next time
         return false;
     }
+    exposed_ = false;
     ++framesShown_;
     return true;
 }
@@ -334,7 +433,7 @@ void Presenter::FillBars(int outputWidth, int outputHeight) {
     }
 }
 
-bool Presenter::PresentThroughRenderer(bool changed) {
+bool Presenter::PresentThroughRenderer() {
     int outputWidth = 0;
     int outputHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
@@ -350,16 +449,23 @@ bool Presenter::PresentThroughRenderer(bool changed) {
     if (!EnsureTexture(frameWidth_ * scale, frameHeight_ * scale, &created)) {
         return false;
     }
-    // A streaming texture keeps its pixels: an unchanged frame is not sent
-    // again.
-    if (created || changed) {
+    // A streaming texture keeps its pixels: only the rows that changed are
+    // sent again, whole (a locked area may come back with anything in it).
+    if (created || damage_.w > 0) {
+        const int top = created ? 0 : damage_.y;
+        const int rows = created ? frameHeight_ : damage_.h;
+        const SDL_Rect band{0, top * scale, textureWidth_, rows * scale};
         void* target = nullptr;
         int targetPitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &target, &targetPitch) != 0) {
+        if (SDL_LockTexture(texture_, &band, &target, &targetPitch) != 0) {
+            SDL_DestroyTexture(texture_);  // made and filled anew next time
+            texture_ = nullptr;
+            textureWidth_ = textureHeight_ = 0;
             return false;
         }
-        ConvertFrame(frame_.data(), frameWidth_ * static_cast<int>(sizeof(uint16_t)), frameWidth_,
-                     frameHeight_, scale, static_cast<uint32_t*>(target), targetPitch);
+        ConvertFrame(frame_.data() + static_cast<size_t>(top) * frameWidth_,
+                     frameWidth_ * static_cast<int>(sizeof(uint16_t)), frameWidth_, rows, scale,
+                     static_cast<uint32_t*>(target), targetPitch);
         SDL_UnlockTexture(texture_);
         ++framesConverted_;
     }

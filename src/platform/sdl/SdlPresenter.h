@@ -61,6 +61,9 @@ public:
     // first, `pitch` bytes apart. Shows nothing, and succeeds, while the
     // window is hidden or minimised or has no area. False when SDL refuses.
     bool Present(const uint16_t* pixels, int pitch);
+    // The window system lost what the window showed (it was exposed): the
+    // next present sends the whole window again, changed or not.
+    void Invalidate() { exposed_ = true; }
 
     // Whether the window can be seen (not hidden, not minimised).
     bool WindowShowing() const;
@@ -69,20 +72,23 @@ public:
     // Whether the pixels are drawn by the CPU (WindowSurface or SDL's
     // software renderer).
     bool IsSoftware() const { return software_; }
-    // The route taken since Open.
+    // The route taken since Open, and the renderer's name ("" for none).
     Route CurrentRoute() const { return route_; }
+    const char* RendererName() const;
     // Where the last frame was placed, in output pixels.
     FramePlacement Placement() const { return placement_; }
-    // Frames shown since Open, and how many of them had to be converted
-    // (the others were the same as the frame before, already in place).
+    // Frames shown since Open, and how many of them had to be converted,
+    // whole or in part (the others were the same as the frame before,
+    // already in place).
     uint64_t FramesShown() const { return framesShown_; }
     uint64_t FramesConverted() const { return framesConverted_; }
 
 private:
     bool OpenRenderer(bool softwareOnly);
-    bool TakeFrame(const uint16_t* pixels, int pitch);
-    bool PresentToSurface(bool changed);
-    bool PresentThroughRenderer(bool changed);
+    void TakeFrame(const uint16_t* pixels, int pitch);
+    void ConvertChangedBlocks(unsigned char* target, int targetPitch, int scale) const;
+    bool PresentToSurface();
+    bool PresentThroughRenderer();
     bool EnsureTexture(int width, int height, bool* created);
     void FillBars(int outputWidth, int outputHeight);
 
@@ -100,6 +106,17 @@ private:
     // The last frame taken, rows packed; the conversions read from here.
     std::vector<uint16_t> frame_;
     bool haveFrame_ = false;
+    // What the last frame taken changed in each block of 16 pixels of each
+    // row (blocksPerRow_ to a row): the pixels from `begin` to before `end`
+    // within the block, nothing when they are equal. And the rectangle
+    // around all of it in frame pixels (empty when nothing changed).
+    struct Change {
+        uint8_t begin = 0, end = 0;
+    };
+    std::vector<Change> changed_;
+    int blocksPerRow_ = 0;
+    SDL_Rect damage_{0, 0, 0, 0};
+    bool exposed_ = false;
     FramePlacement placement_;
     uint64_t framesShown_ = 0;
     uint64_t framesConverted_ = 0;
