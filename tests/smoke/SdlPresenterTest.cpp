@@ -306,6 +306,7 @@ TEST_F(SdlPresenterWindow, ShowsEveryChangeWherever) {
         {{15, 10}, {16, 10}},      // both sides of a block edge
         {{224, 200}, {234, 200}},  // the short last block
         {{5, 120}, {100, 120}},    // one row, blocks apart
+        {{42, 7}, {45, 7}},        // inside one block, either end
         {{3, 50}, {200, 51}, {100, 300}},
         {},  // nothing
     };

@@ -4,6 +4,7 @@
 #include "platform/sdl/SdlPresenter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform::sdl {
@@ -43,17 +44,46 @@ char paintedMark;
 // Changes are looked for in blocks of this many pixels of a row.
 constexpr int kBlock = 16;
 
-// Whether n (at most kBlock) pixels at a and at b are the same; a whole
-// block in a few vector compares instead of a call.
-inline bool SamePixels(const uint16_t* a, const uint16_t* b, int n) {
-    static_assert(kBlock * sizeof(uint16_t) == 4 * sizeof(uint64_t));
-    if (n == kBlock) {
-        uint64_t x[4], y[4];
-        std::memcpy(x, a, sizeof x);
-        std::memcpy(y, b, sizeof y);
-        return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+// Where n (at most kBlock) pixels at `kept` and at `fresh` differ: from
+// *begin to before *end, or nowhere (false). A whole block is compared
+// four pixels to a word.
+inline bool FindChange(const uint16_t* kept, const uint16_t* fresh, int n, int* begin, int* end) {
+    static_assert(kBlock == 16);
+    if (n == kBlock && std::endian::native == std::endian::little) {
+        uint64_t a[4], b[4], x[4];
+        std::memcpy(a, kept, sizeof a);
+        std::memcpy(b, fresh, sizeof b);
+        for (int i = 0; i < 4; ++i) {
+            x[i] = a[i] ^ b[i];
+        }
+        if ((x[0] | x[1] | x[2] | x[3]) == 0) {
+            return false;
+        }
+        int first = 0, last = 3;
+        while (x[first] == 0) {
+            ++first;
+        }
+        while (x[last] == 0) {
+            --last;
+        }
+        // Pixel i of a word is its bits 16 i to 16 i + 15.
+        *begin = first * 4 + std::countr_zero(x[first]) / 16;
+        *end = last * 4 + (63 - std::countl_zero(x[last])) / 16 + 1;
+        return true;
     }
-    return std::memcmp(a, b, static_cast<size_t>(n) * 2) == 0;
+    int from = 0, to = n;
+    while (from < n && kept[from] == fresh[from]) {
+        ++from;
+    }
+    if (from == n) {
+        return false;
+    }
+    while (kept[to - 1] == fresh[to - 1]) {
+        --to;
+    }
+    *begin = from;
+    *end = to;
+    return true;
 }
 
 // Whether an "accelerated" OpenGL renderer really draws on the CPU (Mesa's
@@ -243,17 +273,9 @@ void Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
             const int n = std::min(kBlock, frameWidth_ - x);
             Change& change = changes[b];
             change = Change();
-            if (haveFrame_ && SamePixels(kept + x, row + x, n)) {
-                continue;
-            }
             int begin = 0, end = n;
-            if (haveFrame_) {
-                while (kept[x + begin] == row[x + begin]) {
-                    ++begin;
-                }
-                while (kept[x + end - 1] == row[x + end - 1]) {
-                    --end;
-                }
+            if (haveFrame_ && !FindChange(kept + x, row + x, n, &begin, &end)) {
+                continue;
             }
             std::memcpy(kept + x + begin, row + x + begin, static_cast<size_t>(end - begin) * 2);
             change.begin = static_cast<uint8_t>(begin);
