@@ -277,7 +277,6 @@ void Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
             if (haveFrame_ && !FindChange(kept + x, row + x, n, &begin, &end)) {
                 continue;
             }
-            std::memcpy(kept + x + begin, row + x + begin, static_cast<size_t>(end - begin) * 2);
             change.begin = static_cast<uint8_t>(begin);
             change.end = static_cast<uint8_t>(end);
             left = std::min(left, x + begin);
@@ -285,6 +284,7 @@ void Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
             top = std::min(top, y);
             bottom = y + 1;
         }
+        std::memcpy(kept, row, rowBytes);
     }
     haveFrame_ = true;
     damage_ = right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
