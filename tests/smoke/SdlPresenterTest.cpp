@@ -85,8 +85,17 @@ TEST(SdlConvertFrame, EveryInstructionSetGivesThePlainBitsForEveryColour) {
     for (size_t i = 0; i < source.size(); ++i) {
         source[i] = static_cast<uint16_t>(i);  // past 65535 the colours start again
     }
+    // Rows with room after each in the target, at every scale; and at 1x
+    // also packed, which is converted as one long row.
+    struct Layout {
+        int scale, room;
+    };
+    std::vector<Layout> layouts = {{1, 0}};
     for (int scale = 1; scale <= 9; ++scale) {
-        const int targetPixels = kWidth * scale + 3;  // a pitch with room after each row
+        layouts.push_back({scale, 3});
+    }
+    for (const auto [scale, room] : layouts) {
+        const int targetPixels = kWidth * scale + room;
         const size_t size = static_cast<size_t>(targetPixels) * kHeight * scale;
         std::vector<uint32_t> plain(size, 0xDEADBEEF);
         ConvertFrameWith(ConvertIsa::Plain, source.data(), kWidth * 2, kWidth, kHeight, scale,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/sdl/SdlConvertRows.h"
@@ -177,6 +178,14 @@ void ConvertFrameWith(ConvertIsa isa, const uint16_t* source, int sourcePitch, i
 #else
     (void)isa;
 #endif
+    // Rows that follow one another without a gap, in source and target,
+    // are one long row at 1x.
+    const int64_t pixels = static_cast<int64_t>(width) * height;
+    if (scale == 1 && height > 1 && sourcePitch == width * 2 && targetPitch == width * 4 &&
+        pixels <= INT32_MAX) {
+        row(source, static_cast<int>(pixels), 1, target);
+        return;
+    }
     const auto* sourceBytes = reinterpret_cast<const unsigned char*>(source);
     auto* targetBytes = reinterpret_cast<unsigned char*>(target);
     const size_t rowBytes = static_cast<size_t>(width) * scale * sizeof(uint32_t);
