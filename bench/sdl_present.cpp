@@ -1,7 +1,9 @@
 // What presenting one 240 x 320 frame costs: the RGB565 to XRGB8888
-// conversion at each scale, and a whole present (conversion, bars, copy,
-// page flip) through SDL's software renderer at 3x, with the frame
-// enlarged while converting or by the renderer.
+// conversion in each instruction set at each scale (Plain, the table
+// look-ups, is the baseline the vector forms are measured against), and a
+// whole present (conversion, bars, copy, page flip) by each route through
+// SDL's software side at 3x and 4x, of a frame that changes every time and
+// of one that stands still.
 //
 // Runs on the video driver SDL picks, or on SDL's offscreen driver when
 // there is no display; SDL_VIDEODRIVER=x11 under Xvfb adds the cost of
@@ -12,56 +14,86 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/sdl/SdlConvert.h"
 #include "platform/sdl/SdlPresenter.h"
 
 namespace {
 
+using platform::sdl::ConvertIsa;
 using platform::sdl::Presenter;
 
-std::vector<uint16_t> TestFrame() {
+std::vector<uint16_t> TestFrame(uint32_t seed) {
     std::vector<uint16_t> frame(240 * 320);
     for (size_t i = 0; i < frame.size(); ++i) {
-        frame[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
+        frame[i] = static_cast<uint16_t>((i + seed) * 2654435761u >> 16);
     }
     return frame;
 }
 
+const char* IsaName(ConvertIsa isa) {
+    switch (isa) {
+        case ConvertIsa::Plain:
+            return "plain";
+        case ConvertIsa::Sse2:
+            return "sse2";
+        case ConvertIsa::Avx2:
+            return "avx2";
+    }
+    return "?";
+}
+
+// Args: instruction set, scale. Items are source pixels.
 void BM_ConvertFrame(benchmark::State& state) {
-    const int scale = static_cast<int>(state.range(0));
-    const std::vector<uint16_t> frame = TestFrame();
-    std::vector<uint32_t> target(240 * scale * 320 * scale);
+    const auto isa = static_cast<ConvertIsa>(state.range(0));
+    const int scale = static_cast<int>(state.range(1));
+    if (isa > platform::sdl::BestConvertIsa()) {
+        state.SkipWithError("the processor lacks this instruction set");
+        return;
+    }
+    state.SetLabel(IsaName(isa));
+    const std::vector<uint16_t> frame = TestFrame(0);
+    std::vector<uint32_t> target(static_cast<size_t>(240 * scale) * 320 * scale);
     for (auto _ : state) {
-        platform::sdl::ConvertFrame(frame.data(), 480, 240, 320, scale, target.data(),
-                                    240 * scale * 4);
+        platform::sdl::ConvertFrameWith(isa, frame.data(), 480, 240, 320, scale, target.data(),
+                                        240 * scale * 4);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 240 * 320);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(target.size()) * 4);
 }
-BENCHMARK(BM_ConvertFrame)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConvertFrame)
+    ->ArgsProduct({{static_cast<int>(ConvertIsa::Plain), static_cast<int>(ConvertIsa::Sse2),
+                    static_cast<int>(ConvertIsa::Avx2)},
+                   {1, 2, 3, 4, 8}})
+    ->Unit(benchmark::kMicrosecond);
 
-void Present(benchmark::State& state, Presenter::Scaling scaling) {
+// A whole present by `route` into a window of 240 x 320 at range(0),
+// alternating two frames, or showing one frame again and again.
+void Present(benchmark::State& state, Presenter::Route route, bool changing) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError(SDL_GetError());
         return;
     }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int scale = static_cast<int>(state.range(0));
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 240 * scale, 320 * scale, 0);
     Presenter presenter;
-    if (window == nullptr || !presenter.Open(window, 240, 320, true, scaling)) {
+    if (window == nullptr || !presenter.Open(window, 240, 320, true, route)) {
         state.SkipWithError("no window or renderer");
     } else {
         state.SetLabel(SDL_GetCurrentVideoDriver());
-        const std::vector<uint16_t> frame = TestFrame();
+        const std::vector<uint16_t> frames[2] = {TestFrame(0), TestFrame(1)};
+        int next = 0;
         for (auto _ : state) {
-            if (!presenter.Present(frame.data(), 480)) {
+            if (!presenter.Present(frames[next].data(), 480)) {
                 state.SkipWithError(SDL_GetError());
                 break;
             }
+            next = changing ? 1 - next : 0;
         }
         state.SetItemsProcessed(state.iterations());
     }
@@ -72,14 +104,22 @@ void Present(benchmark::State& state, Presenter::Scaling scaling) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void BM_PresentScaledWhileConverting(benchmark::State& state) {
-    Present(state, Presenter::Scaling::WhileConverting);
+void BM_PresentIntoWindowSurface(benchmark::State& state) {
+    Present(state, Presenter::Route::WindowSurface, true);
+}
+void BM_PresentEnlargedTexture(benchmark::State& state) {
+    Present(state, Presenter::Route::EnlargedTexture, true);
 }
 void BM_PresentScaledByRenderer(benchmark::State& state) {
-    Present(state, Presenter::Scaling::ByRenderer);
+    Present(state, Presenter::Route::RendererScales, true);
 }
-BENCHMARK(BM_PresentScaledWhileConverting)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+void BM_PresentStillFrameIntoWindowSurface(benchmark::State& state) {
+    Present(state, Presenter::Route::WindowSurface, false);
+}
+BENCHMARK(BM_PresentIntoWindowSurface)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentEnlargedTexture)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentScaledByRenderer)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentStillFrameIntoWindowSurface)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -355,6 +355,10 @@ TEST_F(SdlBackend, TheFrameBufferIsPresentedOnlyBetweenBeginAndEnd) {
     EXPECT_EQ(BeginDraw(), nullptr);  // no display yet
     ASSERT_TRUE(OpenDisplay(window));
     const uint64_t before = sdl::FramesPresented();
+    ASSERT_NE(BeginDraw(), nullptr);
+    EndDraw();  // the window is not shown yet: nothing to present
+    EXPECT_EQ(sdl::FramesPresented(), before);
+    ShowGameWindow(window);
     auto* pixels = static_cast<uint16_t*>(BeginDraw());
     ASSERT_NE(pixels, nullptr);
     pixels[0] = 0xF800;
@@ -363,10 +367,18 @@ TEST_F(SdlBackend, TheFrameBufferIsPresentedOnlyBetweenBeginAndEnd) {
     EXPECT_EQ(sdl::FramesPresented(), before + 1);
     EndDraw();  // not begun: nothing shown
     EXPECT_EQ(sdl::FramesPresented(), before + 1);
+    SDL_HideWindow(window->sdlWindow);  // as when minimised
+    ASSERT_NE(BeginDraw(), nullptr);
+    EndDraw();
+    EXPECT_EQ(sdl::FramesPresented(), before + 1);
+    SDL_ShowWindow(window->sdlWindow);
+    ASSERT_NE(BeginDraw(), nullptr);
+    EndDraw();
+    EXPECT_EQ(sdl::FramesPresented(), before + 2);
     CloseDisplay();
     EXPECT_EQ(BeginDraw(), nullptr);
     EndDraw();
-    EXPECT_EQ(sdl::FramesPresented(), before + 1);
+    EXPECT_EQ(sdl::FramesPresented(), before + 2);
 }
 
 TEST_F(SdlBackend, QuitAndTheDefaultWindowProcedure) {

@@ -141,9 +141,19 @@ if [ "$mode" = probe ]; then
     # The picture: quadrants red, green, blue, white inside a black border,
     # each frame pixel a 3 x 3 block.
     if command -v import >/dev/null 2>&1; then
-        import -window "$wid" "$work/shot.png" || fail "cannot take a screenshot"
-        expect_pixels "$work/shot.png" screen "180 240 #FF0000" "540 240 #00FF00" \
-            "180 720 #0000FF" "540 720 #FFFFFF" "1 1 #000000" "718 958 #000000" "12 12 #FF0000"
+        check_picture() {
+            import -window "$wid" "$work/shot.png" || fail "cannot take a screenshot"
+            expect_pixels "$work/shot.png" "screen $1" "180 240 #FF0000" "540 240 #00FF00" \
+                "180 720 #0000FF" "540 720 #FFFFFF" "1 1 #000000" "718 958 #000000" "12 12 #FF0000"
+        }
+        check_picture ""
+        # Unmapped and mapped again, the window has lost its pixels; the
+        # frame, the same as before, must be sent again whole.
+        xdotool windowunmap --sync "$wid"
+        xdotool windowmap --sync "$wid"
+        xdotool windowfocus "$wid" 2>/dev/null || true
+        sleep 0.5
+        check_picture "(after the window was mapped again)"
     fi
     # F11 without a window manager: the window itself covers the screen,
     # and the frame is placed for that size (3x, centred on 1280 x 1024),

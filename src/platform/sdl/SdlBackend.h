@@ -69,8 +69,13 @@ void ReleaseAllKeys();
 void SetControllersActive(bool active);
 
 // The display counts presented frames so that an idle game loop, one that
-// polls without drawing, can be slowed down (SdlMessages.cpp).
+// polls without drawing or draws into a hidden or minimised window (which
+// presents nothing), can be slowed down (SdlMessages.cpp).
 uint64_t FramesPresented();
+
+// The window system lost what the window showed (it was exposed, or shown
+// again): the next frame is sent to it whole (SdlDisplay.cpp).
+void WindowExposed();
 
 // The SDL event type by which the single-instance listener asks the game
 // thread to raise the window; 0 before the window exists. Any thread.

@@ -1,5 +1,6 @@
 // The frame buffer: a 240 x 320 RGB565 buffer the game draws into between
-// BeginDraw and EndDraw; EndDraw paces and presents it in the window.
+// BeginDraw and EndDraw; EndDraw paces and presents it in the window while
+// the window can be seen.
 #include <SDL.h>
 
 #include <chrono>
@@ -46,10 +47,31 @@ int RefreshRate(SDL_Window* window) {
     return mode.refresh_rate;
 }
 
+// One line on stderr, for whoever looks at what the game runs on.
+void SayHowFramesAreShown(const Presenter& presenter) {
+    switch (presenter.CurrentRoute()) {
+        case Presenter::Route::WindowSurface:
+            SDL_Log("Presenting into the window's pixels, enlarged on the CPU.");
+            break;
+        case Presenter::Route::EnlargedTexture:
+            SDL_Log("Presenting through the %s renderer, enlarged on the CPU.",
+                    presenter.RendererName());
+            break;
+        default:
+            SDL_Log("Presenting through the %s renderer, which enlarges.",
+                    presenter.RendererName());
+            break;
+    }
+}
+
 }  // namespace
 
 uint64_t FramesPresented() {
     return TheDisplay().framesPresented;
+}
+
+void WindowExposed() {
+    TheDisplay().presenter.Invalidate();
 }
 
 }  // namespace sdl
@@ -68,6 +90,7 @@ bool OpenDisplay(Window window) {
     }
     display.pacer.Configure(display.presenter.WaitsForRefresh(),
                             sdl::RefreshRate(window->sdlWindow));
+    sdl::SayHowFramesAreShown(display.presenter);
     display.window = window;
     return true;
 }
@@ -100,13 +123,18 @@ void* BeginDraw() {
 }
 
 // Only a frame begun by BeginDraw is shown, so an EndDraw after the
-// display closed shows nothing.
+// display closed shows nothing. Nor is anything shown, or waited for,
+// while the window is hidden or minimised: with no frame presented the
+// idle poll waits for events instead (SdlMessages.cpp).
 void EndDraw() {
     sdl::Display& display = sdl::TheDisplay();
     if (!display.drawing) {
         return;
     }
     display.drawing = false;
+    if (!display.presenter.WindowShowing()) {
+        return;
+    }
     const int64_t wait = display.pacer.WaitBefore(sdl::NowUs());
     if (wait > 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(wait));

@@ -12,10 +12,11 @@ namespace platform {
 namespace sdl {
 namespace {
 
-// How long an idle poll may sleep when nothing was drawn since the last
-// one: the game polls without drawing while its window is visible but not
-// active, and would otherwise spin a core doing nothing. Any event ends
-// the wait at once.
+// How long an idle poll may sleep when nothing was presented since the
+// last one: the game polls without drawing while its window is visible but
+// not active, and nothing is presented while the window is hidden or
+// minimised; either way the loop would otherwise spin a core doing
+// nothing. Any event ends the wait at once.
 constexpr int kIdleWaitMs = 10;
 
 // wParam of stylus messages while the stylus (the left button) touches.
@@ -56,6 +57,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+            WindowExposed();
             Post(window, MsgSize, SizeRestored, size);
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -76,6 +78,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
             Post(window, MsgActivate, 0, 0);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            WindowExposed();
             Post(window, MsgPaint, 0, 0);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:

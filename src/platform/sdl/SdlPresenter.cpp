@@ -1,9 +1,10 @@
-// The presenter: frame placement, RGB565 to XRGB8888 conversion with
-// optional enlargement, and the renderer and streaming texture that show
-// the result.
+// The presenter: frame placement, the choice of route into the window, and
+// each route: the window's own pixels, or a renderer and its streaming
+// texture.
 #include "platform/sdl/SdlPresenter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform::sdl {
@@ -35,52 +36,60 @@ FramePlacement PlaceFrame(int outputWidth, int outputHeight, int frameWidth, int
 
 namespace {
 
-// RGB565 splits into bytes whose widened channels never share a bit: the
-// high byte holds red and the top of green (which also supplies green's
-// repeated low bits), the low byte the rest of green and blue. So each
-// pixel is two table look-ups and an or.
-struct ByteTables {
-    uint32_t high[256];
-    uint32_t low[256];
-    constexpr ByteTables() : high(), low() {
-        for (uint32_t byte = 0; byte < 256; ++byte) {
-            const uint32_t r = byte >> 3;
-            const uint32_t gTop = byte & 7;  // green bits 5..3
-            high[byte] =
-                0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((gTop << 5) | (gTop >> 1)) << 8);
-            const uint32_t gLow = byte >> 5;  // green bits 2..0
-            const uint32_t b = byte & 0x1F;
-            low[byte] = ((gLow << 2) << 8) | ((b << 3) | (b >> 2));
+// Marks a window surface this presenter has painted whole (bars and
+// frame). SDL makes a new surface, with no mark, whenever the window's
+// size changes, and keeps a marked one's pixels between frames.
+char paintedMark;
+
+// Changes are looked for in blocks of this many pixels of a row.
+constexpr int kBlock = 16;
+
+// Where n (at most kBlock) pixels at `kept` and at `fresh` differ: from
+// *begin to before *end, or nowhere (false). A whole block is compared
+// four pixels to a word.
+inline bool FindChange(const uint16_t* kept, const uint16_t* fresh, int n, int* begin, int* end) {
+    static_assert(kBlock == 16);
+    if (n == kBlock && std::endian::native == std::endian::little) {
+        uint64_t a[4], b[4], x[4];
+        std::memcpy(a, kept, sizeof a);
+        std::memcpy(b, fresh, sizeof b);
+        for (int i = 0; i < 4; ++i) {
+            x[i] = a[i] ^ b[i];
         }
-    }
-};
-constexpr ByteTables kTables;
-
-inline uint32_t ToXrgb(uint32_t pixel) {
-    return kTables.high[pixel >> 8] | kTables.low[pixel & 0xFF];
-}
-
-template <int kScale>
-void ConvertRow(const uint16_t* source, int width, uint32_t* target) {
-    for (int x = 0; x < width; ++x) {
-        const uint32_t value = ToXrgb(source[x]);
-        for (int s = 0; s < kScale; ++s) {
-            target[x * kScale + s] = value;
+        if ((x[0] | x[1] | x[2] | x[3]) == 0) {
+            return false;
         }
+        int first = 0, last = 3;
+        while (x[first] == 0) {
+            ++first;
+        }
+        while (x[last] == 0) {
+            --last;
+        }
+        // Pixel i of a word is its bits 16 i to 16 i + 15.
+        *begin = first * 4 + std::countr_zero(x[first]) / 16;
+        *end = last * 4 + (63 - std::countl_zero(x[last])) / 16 + 1;
+        return true;
     }
-}
-
-void ConvertRowAnyScale(const uint16_t* source, int width, int scale, uint32_t* target) {
-    for (int x = 0; x < width; ++x) {
-        const uint32_t value = ToXrgb(source[x]);
-        std::fill_n(target + static_cast<ptrdiff_t>(x) * scale, scale, value);
+    int from = 0, to = n;
+    while (from < n && kept[from] == fresh[from]) {
+        ++from;
     }
+    if (from == n) {
+        return false;
+    }
+    while (kept[to - 1] == fresh[to - 1]) {
+        --to;
+    }
+    *begin = from;
+    *end = to;
+    return true;
 }
 
 // Whether an "accelerated" OpenGL renderer really draws on the CPU (Mesa's
 // llvmpipe or softpipe on a machine or virtual display without a GPU).
-// There SDL's software renderer is several times cheaper: it only copies
-// pixels, where a software GL emulates a whole GPU to do the same.
+// There drawing into the window's pixels is several times cheaper: it only
+// writes pixels, where a software GL emulates a whole GPU to do the same.
 bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
@@ -104,61 +113,88 @@ bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
-}  // namespace
-
-void ConvertFrame(const uint16_t* source, int sourcePitch, int width, int height, int scale,
-                  uint32_t* target, int targetPitch) {
-    const auto* sourceBytes = reinterpret_cast<const unsigned char*>(source);
-    auto* targetBytes = reinterpret_cast<unsigned char*>(target);
-    const size_t rowBytes = static_cast<size_t>(width) * scale * sizeof(uint32_t);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint16_t*>(
-            sourceBytes + static_cast<ptrdiff_t>(y) * sourcePitch);
-        unsigned char* first = targetBytes + static_cast<ptrdiff_t>(y) * scale * targetPitch;
-        auto* out = reinterpret_cast<uint32_t*>(first);
-        switch (scale) {
-            case 1:
-                ConvertRow<1>(row, width, out);
-                break;
-            case 2:
-                ConvertRow<2>(row, width, out);
-                break;
-            case 3:
-                ConvertRow<3>(row, width, out);
-                break;
-            case 4:
-                ConvertRow<4>(row, width, out);
-                break;
-            default:
-                ConvertRowAnyScale(row, width, scale, out);
-                break;
-        }
-        for (int s = 1; s < scale; ++s) {
-            std::memcpy(first + static_cast<ptrdiff_t>(s) * targetPitch, first, rowBytes);
-        }
+// An accelerated renderer worth using, or null.
+SDL_Renderer* MakeAcceleratedRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        return nullptr;
     }
+    SDL_RendererInfo info;
+    const bool software =
+        SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool askedByName = asked != nullptr && asked[0] != '\0';
+    if (software || (!askedByName && DrawsWithSoftwareGl(renderer))) {
+        SDL_DestroyRenderer(renderer);
+        return nullptr;
+    }
+    return renderer;
 }
+
+// Whether the window's own pixels are 32-bit XRGB, which the conversion
+// writes.
+bool SurfaceTakesXrgb(SDL_Window* window) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) {
+        return false;
+    }
+    const SDL_PixelFormat* format = surface->format;
+    return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+           format->Bmask == 0xFF;
+}
+
+}  // namespace
 
 Presenter::~Presenter() {
     Close();
 }
 
 bool Presenter::Open(SDL_Window* window, int frameWidth, int frameHeight, bool softwareOnly,
-                     Scaling scaling) {
+                     Route route) {
     Close();
     if (window == nullptr || frameWidth <= 0 || frameHeight <= 0) {
         return false;
     }
-    if (!softwareOnly) {
-        renderer_ =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer_ != nullptr && DrawsWithSoftwareGl(renderer_)) {
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
+    window_ = window;
+    frameWidth_ = frameWidth;
+    frameHeight_ = frameHeight;
+    frame_.assign(static_cast<size_t>(frameWidth) * frameHeight, 0);
+    blocksPerRow_ = (frameWidth + kBlock - 1) / kBlock;
+    changed_.assign(static_cast<size_t>(blocksPerRow_) * frameHeight, Change());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+
+    if (route == Route::Automatic && !softwareOnly) {
+        renderer_ = MakeAcceleratedRenderer(window);
+        if (renderer_ != nullptr) {
+            route = Route::RendererScales;
         }
     }
+    if (route == Route::Automatic) {
+        route = Route::WindowSurface;
+    }
+    if (route == Route::WindowSurface && !SurfaceTakesXrgb(window)) {
+        route = Route::EnlargedTexture;
+        softwareOnly = true;
+    }
+    route_ = route;
+    if (route == Route::WindowSurface) {
+        software_ = true;
+        return true;
+    }
+    if (!OpenRenderer(softwareOnly)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool Presenter::OpenRenderer(bool softwareOnly) {
+    if (renderer_ == nullptr && !softwareOnly) {
+        renderer_ = MakeAcceleratedRenderer(window_);
+    }
     if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer_ == nullptr) {
         SDL_Log("Cannot create a renderer: %s", SDL_GetError());
@@ -169,12 +205,6 @@ bool Presenter::Open(SDL_Window* window, int frameWidth, int frameHeight, bool s
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
-    frameWidth_ = frameWidth;
-    frameHeight_ = frameHeight;
-    // SDL's software renderer is the one that pays for each scaled pixel;
-    // a GPU scales for free from the small texture.
-    scaleWhileConverting_ =
-        scaling == Scaling::WhileConverting || (scaling == Scaling::Automatic && software_);
     return true;
 }
 
@@ -187,12 +217,194 @@ void Presenter::Close() {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
+    if (shrunk_ != nullptr) {
+        SDL_FreeSurface(shrunk_);
+        shrunk_ = nullptr;
+    }
+    if (route_ == Route::WindowSurface && window_ != nullptr) {
+        // A later Open, which may take another route meanwhile, paints the
+        // surface anew.
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+            surface->userdata = nullptr;
+        }
+    }
+    window_ = nullptr;
+    route_ = Route::Automatic;
     textureWidth_ = textureHeight_ = 0;
     vsync_ = software_ = false;
+    haveFrame_ = exposed_ = false;
+    damage_ = SDL_Rect{0, 0, 0, 0};
     placement_ = FramePlacement();
+    framesShown_ = framesConverted_ = 0;
 }
 
-bool Presenter::EnsureTexture(int width, int height) {
+const char* Presenter::RendererName() const {
+    SDL_RendererInfo info;
+    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) {
+        return "";
+    }
+    return info.name;  // a string of SDL's own, kept while SDL runs
+}
+
+bool Presenter::WindowShowing() const {
+    return window_ != nullptr &&
+           (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+// Keeps the frame in frame_ and finds what changed since the one kept
+// before: rows equal as a whole are passed over, the others compared block
+// by block, and in a block that differs the first and last pixels that do.
+// The first frame changes everything.
+void Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pixels);
+    const size_t rowBytes = static_cast<size_t>(frameWidth_) * sizeof(uint16_t);
+    int left = frameWidth_, right = 0, top = frameHeight_, bottom = 0;
+    for (int y = 0; y < frameHeight_; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint16_t*>(bytes + static_cast<ptrdiff_t>(y) * pitch);
+        uint16_t* kept = frame_.data() + static_cast<size_t>(y) * frameWidth_;
+        Change* changes = changed_.data() + static_cast<size_t>(y) * blocksPerRow_;
+        if (haveFrame_ && std::memcmp(kept, row, rowBytes) == 0) {
+            std::fill_n(changes, blocksPerRow_, Change());
+            continue;
+        }
+        for (int b = 0; b < blocksPerRow_; ++b) {
+            const int x = b * kBlock;
+            const int n = std::min(kBlock, frameWidth_ - x);
+            Change& change = changes[b];
+            change = Change();
+            int begin = 0, end = n;
+            if (haveFrame_ && !FindChange(kept + x, row + x, n, &begin, &end)) {
+                continue;
+            }
+            change.begin = static_cast<uint8_t>(begin);
+            change.end = static_cast<uint8_t>(end);
+            left = std::min(left, x + begin);
+            right = std::max(right, x + end);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+        std::memcpy(kept, row, rowBytes);
+    }
+    haveFrame_ = true;
+    damage_ = right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
+}
+
+// Converts what changed in each row, from the first changed pixel of a run
+// of neighbouring changed blocks to the last, into the frame's place at
+// `target` (its top left output pixel).
+void Presenter::ConvertChangedBlocks(unsigned char* target, int targetPitch, int scale) const {
+    const int framePitch = frameWidth_ * static_cast<int>(sizeof(uint16_t));
+    for (int y = damage_.y; y < damage_.y + damage_.h; ++y) {
+        const Change* changes = changed_.data() + static_cast<size_t>(y) * blocksPerRow_;
+        for (int b = 0; b < blocksPerRow_;) {
+            if (changes[b].end == 0) {
+                ++b;
+                continue;
+            }
+            const int x = b * kBlock + changes[b].begin;
+            while (b + 1 < blocksPerRow_ && changes[b + 1].end != 0) {
+                ++b;
+            }
+            const int width = b * kBlock + changes[b].end - x;
+            ++b;
+            unsigned char* out = target + static_cast<ptrdiff_t>(y) * scale * targetPitch +
+                                 static_cast<ptrdiff_t>(x) * scale * 4;
+            ConvertFrame(frame_.data() + static_cast<size_t>(y) * frameWidth_ + x, framePitch,
+                         width, 1, scale, reinterpret_cast<uint32_t*>(out), targetPitch);
+        }
+    }
+}
+
+bool Presenter::Present(const uint16_t* pixels, int pitch) {
+    if (window_ == nullptr || pixels == nullptr) {
+        return false;
+    }
+    if (!WindowShowing()) {
+        return true;
+    }
+    TakeFrame(pixels, pitch);
+    return route_ == Route::WindowSurface ? PresentToSurface() : PresentThroughRenderer();
+}
+
+// Only what changed is converted and sent to the window system, which
+// keeps the rest; a new surface (the first, or one after a resize) is
+// painted whole, bars and all, and an exposure sends the whole window.
+bool Presenter::PresentToSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+        return false;
+    }
+    placement_ = PlaceFrame(surface->w, surface->h, frameWidth_, frameHeight_);
+    if (placement_.w <= 0 || placement_.h <= 0) {
+        return true;
+    }
+    const bool fresh = surface->userdata != &paintedMark;
+    const bool changed = damage_.w > 0;
+    const int scale = placement_.scale;
+    if (fresh || changed) {
+        if (fresh) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        }
+        if (scale >= 1) {
+            if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+                surface->userdata = nullptr;  // painted whole next time
+                return false;
+            }
+            auto* target = static_cast<unsigned char*>(surface->pixels) +
+                           static_cast<ptrdiff_t>(placement_.y) * surface->pitch +
+                           static_cast<ptrdiff_t>(placement_.x) * 4;
+            if (fresh) {
+                ConvertFrame(frame_.data(), frameWidth_ * static_cast<int>(sizeof(uint16_t)),
+                             frameWidth_, frameHeight_, scale, reinterpret_cast<uint32_t*>(target),
+                             surface->pitch);
+            } else {
+                ConvertChangedBlocks(target, surface->pitch, scale);
+            }
+            if (SDL_MUSTLOCK(surface)) {
+                SDL_UnlockSurface(surface);
+            }
+        } else {
+            // Smaller than the frame: SDL shrinks a copy at the frame's size.
+            if (shrunk_ == nullptr) {
+                shrunk_ = SDL_CreateRGBSurfaceWithFormat(0, frameWidth_, frameHeight_, 32,
+                                                         SDL_PIXELFORMAT_XRGB8888);
+            }
+            if (shrunk_ == nullptr) {
+                SDL_Log("Cannot make a %dx%d surface: %s", frameWidth_, frameHeight_,
+                        SDL_GetError());
+                return false;
+            }
+            ConvertFrame(frame_.data(), frameWidth_ * static_cast<int>(sizeof(uint16_t)),
+                         frameWidth_, frameHeight_, 1, static_cast<uint32_t*>(shrunk_->pixels),
+                         shrunk_->pitch);
+            SDL_Rect destination{placement_.x, placement_.y, placement_.w, placement_.h};
+            if (SDL_BlitScaled(shrunk_, nullptr, surface, &destination) != 0) {
+                return false;
+            }
+        }
+        surface->userdata = &paintedMark;
+        ++framesConverted_;
+    }
+    int sent = 0;
+    if (fresh || exposed_ || (changed && scale < 1)) {
+        sent = SDL_UpdateWindowSurface(window_);
+    } else if (changed) {
+        const SDL_Rect rect{placement_.x + damage_.x * scale, placement_.y + damage_.y * scale,
+                            damage_.w * scale, damage_.h * scale};
+        sent = SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
+    if (sent != 0) {
+        exposed_ = true;  // sent whole next time
+        return false;
+    }
+    exposed_ = false;
+    ++framesShown_;
+    return true;
+}
+
+bool Presenter::EnsureTexture(int width, int height, bool* created) {
+    *created = false;
     if (texture_ != nullptr && textureWidth_ == width && textureHeight_ == height) {
         return true;
     }
@@ -210,6 +422,7 @@ bool Presenter::EnsureTexture(int width, int height) {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     textureWidth_ = width;
     textureHeight_ = height;
+    *created = true;
     return true;
 }
 
@@ -242,10 +455,7 @@ void Presenter::FillBars(int outputWidth, int outputHeight) {
     }
 }
 
-bool Presenter::Present(const uint16_t* pixels, int pitch) {
-    if (renderer_ == nullptr || pixels == nullptr) {
-        return false;
-    }
+bool Presenter::PresentThroughRenderer() {
     int outputWidth = 0;
     int outputHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
@@ -253,26 +463,41 @@ bool Presenter::Present(const uint16_t* pixels, int pitch) {
     }
     placement_ = PlaceFrame(outputWidth, outputHeight, frameWidth_, frameHeight_);
     if (placement_.w <= 0 || placement_.h <= 0) {
-        return true;  // nothing to draw into (minimised)
+        return true;
     }
-    const int scale = scaleWhileConverting_ && placement_.scale > 1 ? placement_.scale : 1;
-    if (!EnsureTexture(frameWidth_ * scale, frameHeight_ * scale)) {
+    const int scale =
+        route_ == Route::EnlargedTexture && placement_.scale > 1 ? placement_.scale : 1;
+    bool created = false;
+    if (!EnsureTexture(frameWidth_ * scale, frameHeight_ * scale, &created)) {
         return false;
     }
-    void* target = nullptr;
-    int targetPitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &target, &targetPitch) != 0) {
-        return false;
+    // A streaming texture keeps its pixels: only the rows that changed are
+    // sent again, whole (a locked area may come back with anything in it).
+    if (created || damage_.w > 0) {
+        const int top = created ? 0 : damage_.y;
+        const int rows = created ? frameHeight_ : damage_.h;
+        const SDL_Rect band{0, top * scale, textureWidth_, rows * scale};
+        void* target = nullptr;
+        int targetPitch = 0;
+        if (SDL_LockTexture(texture_, &band, &target, &targetPitch) != 0) {
+            SDL_DestroyTexture(texture_);  // made and filled anew next time
+            texture_ = nullptr;
+            textureWidth_ = textureHeight_ = 0;
+            return false;
+        }
+        ConvertFrame(frame_.data() + static_cast<size_t>(top) * frameWidth_,
+                     frameWidth_ * static_cast<int>(sizeof(uint16_t)), frameWidth_, rows, scale,
+                     static_cast<uint32_t*>(target), targetPitch);
+        SDL_UnlockTexture(texture_);
+        ++framesConverted_;
     }
-    ConvertFrame(pixels, pitch, frameWidth_, frameHeight_, scale, static_cast<uint32_t*>(target),
-                 targetPitch);
-    SDL_UnlockTexture(texture_);
     FillBars(outputWidth, outputHeight);
     const SDL_Rect destination{placement_.x, placement_.y, placement_.w, placement_.h};
     if (SDL_RenderCopy(renderer_, texture_, nullptr, &destination) != 0) {
         return false;
     }
     SDL_RenderPresent(renderer_);
+    ++framesShown_;
     return true;
 }
 
