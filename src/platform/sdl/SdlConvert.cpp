@@ -71,7 +71,7 @@ inline void Spread4(__m128i pixels, uint32_t* target, std::integer_sequence<int,
     if constexpr (kScale == 1) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target), pixels);
     } else {
-        (_mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4 * kGroup),
+        (_mm_storeu_si128(reinterpret_cast<__m128i*>(target + std::ptrdiff_t{4} * kGroup),
                           _mm_shuffle_epi32(pixels, (kSpread4<kScale, kGroup>))),
          ...);
     }
@@ -84,10 +84,10 @@ void Sse2Scaled(const uint16_t* source, int width, uint32_t* target) {
     for (; x + 8 <= width; x += 8) {
         __m128i first, second;
         Widen8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x)), &first, &second);
-        Spread4<kScale>(first, target + x * kScale, kGroups);
-        Spread4<kScale>(second, target + (x + 4) * kScale, kGroups);
+        Spread4<kScale>(first, target + std::ptrdiff_t{x} * kScale, kGroups);
+        Spread4<kScale>(second, target + std::ptrdiff_t{x + 4} * kScale, kGroups);
     }
-    RowPlain(source + x, width - x, kScale, target + x * kScale);
+    RowPlain(source + x, width - x, kScale, target + std::ptrdiff_t{x} * kScale);
 }
 
 #endif

@@ -43,7 +43,7 @@ AVX2 inline void Spread8(__m256i pixels, uint32_t* target, std::integer_sequence
     if constexpr (kScale == 1) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), pixels);
     } else {
-        (_mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 8 * kGroup),
+        (_mm256_storeu_si256(reinterpret_cast<__m256i*>(target + std::ptrdiff_t{8} * kGroup),
                              _mm256_permutevar8x32_epi32(pixels, SpreadIndex<kScale, kGroup>())),
          ...);
     }
@@ -56,10 +56,10 @@ AVX2 void Avx2Scaled(const uint16_t* source, int width, uint32_t* target) {
     for (; x + 16 <= width; x += 16) {
         __m256i first, second;
         Widen16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x)), &first, &second);
-        Spread8<kScale>(first, target + x * kScale, kGroups);
-        Spread8<kScale>(second, target + (x + 8) * kScale, kGroups);
+        Spread8<kScale>(first, target + std::ptrdiff_t{x} * kScale, kGroups);
+        Spread8<kScale>(second, target + std::ptrdiff_t{x + 8} * kScale, kGroups);
     }
-    RowPlain(source + x, width - x, kScale, target + x * kScale);
+    RowPlain(source + x, width - x, kScale, target + std::ptrdiff_t{x} * kScale);
 }
 
 }  // namespace
