@@ -2,9 +2,10 @@
 // the largest whole factor that fits the window and centred between black
 // bars. Where there is no GPU the frame is converted and enlarged on the
 // CPU straight into the window's own pixels; an accelerated renderer gets
-// the frame at its own size and enlarges it. A frame equal to the one
-// before is not converted again. Self-contained (it calls nothing else of
-// the backend), so the presentation benchmark drives it directly.
+// the frame at its own size and enlarges it. Only what changed since the
+// frame before is converted and sent again. Self-contained (it calls
+// nothing else of the backend), so the presentation benchmark drives it
+// directly.
 #pragma once
 
 #include <SDL.h>
