@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "platform/Platform.h"
+
 #include "context/GameContext.h"
 #include "context/GameTexts.h"
 #include "context/ScreenNames.h"
@@ -15,6 +17,7 @@
 #include "screens/OptionScreen.h"
 #include "screens/TextScreen.h"
 #include "screens/TitleScreen.h"
+#include "settings/SettingsFile.h"
 #include "state/State.h"
 #include "util/System.h"
 
@@ -76,8 +79,31 @@ bool GameApp::LoadSounds() {
         {SoundPickup, "Data\\Recive.wav"},
     };
     const String folder = GetAppDir();
+    game->ApplyVolumes();
     for (const SoundFile& file : kFiles) {
         game->sounds[file.slot].LoadWave(folder + file.path);
     }
     return true;
+}
+
+bool GameApp::LoadSettings() {
+    GameContext* game = Game();
+    if (game == nullptr) {
+        return false;
+    }
+    ::LoadSettings(SettingsPath(), &game->settings);
+    if (game->settings.windowScale > 0) {
+        platform::SetWindowScale(game->settings.windowScale);
+    }
+    if (game->settings.fullscreen) {
+        platform::SetFullscreen(true);
+    }
+    return true;
+}
+
+void GameApp::FocusChanged(bool active) {
+    GapiApp::FocusChanged(active);
+    if (GameContext* game = Game()) {
+        game->FocusChanged(active);
+    }
 }

@@ -35,7 +35,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     // Single-instance check, window, application object, context, display,
-    // screens, sounds, the first update (dt 0, entering the start screen),
+    // settings, screens, sounds, the first update (dt 0, entering the start screen),
     // then shows the window. False when the program must end at once; the
     // exit code is then 0.
     bool Start();

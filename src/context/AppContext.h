@@ -1,6 +1,7 @@
 // AppContext: the framework part of the context every screen reaches
-// (GameScreen.h). It is the state manager, and it holds the
-// display, the input flags, the fonts, the sprites and their bitmap cache.
+// (GameScreen.h). It is the state manager, and it holds the display, the
+// input flags, the fonts, the sprites and their bitmap cache and the
+// player's settings.
 // Members are destroyed in reverse order: the bitmap cache first, the
 // sprites last, then the registered screens.
 #pragma once
@@ -8,6 +9,7 @@
 #include "context/InputState.h"
 #include "font/BitmapFont.h"
 #include "gfx/Gf2D.h"
+#include "settings/Settings.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/SpriteCollection.h"
 #include "state/StateManager.h"
@@ -49,4 +51,7 @@ public:
     BitmapCache bitmaps;
     // 1 = sound on, 0 = off.
     int soundEnabled = 1;
+    // The player's bindings, volumes and display; the defaults until the
+    // application reads the settings file.
+    Settings settings;
 };

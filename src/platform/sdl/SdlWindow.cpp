@@ -105,15 +105,7 @@ void WindowPointToClient(int x, int y, int* clientX, int* clientY) {
 }
 
 void ToggleFullscreen() {
-    Window window = CurrentWindow();
-    if (window == nullptr) {
-        return;
-    }
-    const bool full = (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(window->sdlWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        SDL_Log("Cannot switch fullscreen: %s", SDL_GetError());
-    }
-    Post(window, MsgPaint, 0, 0);
+    SetFullscreen(!IsFullscreen());
 }
 
 void RaiseWindow() {
@@ -189,6 +181,39 @@ void DestroyGameWindow(Window window) {
     sdl::DropMessagesFor(window);
     system.window.reset();
     sdl::StopVideo();
+}
+
+void SetFullscreen(bool on) {
+    Window window = sdl::CurrentWindow();
+    if (window == nullptr || on == IsFullscreen()) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window->sdlWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        SDL_Log("Cannot switch fullscreen: %s", SDL_GetError());
+    }
+    sdl::Post(window, MsgPaint, 0, 0);
+}
+
+bool IsFullscreen() {
+    Window window = sdl::CurrentWindow();
+    return window != nullptr &&
+           (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// While fullscreen, SDL keeps the size for when the window comes back.
+void SetWindowScale(int scale) {
+    Window window = sdl::CurrentWindow();
+    if (window == nullptr) {
+        return;
+    }
+    const int largest = sdl::FirstScale();
+    const int chosen = scale <= 0 || scale > largest ? largest : scale;
+    SDL_SetWindowSize(window->sdlWindow, sdl::kFrameWidth * chosen, sdl::kFrameHeight * chosen);
+    sdl::Post(window, MsgPaint, 0, 0);
+}
+
+int LargestWindowScale() {
+    return sdl::FirstScale();
 }
 
 ClientRect GetClientRect(Window window) {
