@@ -144,6 +144,10 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
                     break;
                 }
                 platform::headless::PostRawMessage(platform::MsgActivate, on != 0 ? 1 : 0, 0);
+                // Handled at once: without the focus no frame would run.
+                const int idle = program.IdlePasses();
+                while (program.IdlePasses() == idle && program.Pass()) {
+                }
             } else if (cmd == "tap") {
                 int x = 0, y = 0;
                 if (!(words >> x >> y)) {
