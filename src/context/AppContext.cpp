@@ -1,12 +1,19 @@
-// AppContext: input clearing on a change of screen, and the frame's clear,
-// draw and present.
+// AppContext: input clearing on a change of screen, reading text, and the
+// frame's clear, draw and present.
 #include "context/AppContext.h"
 
+#include "platform/Platform.h"
 #include "state/State.h"
 
 bool AppContext::ChangePending() const {
     const State* state = current;
     return state != nullptr && !state->nextState.IsEmpty();
+}
+
+void AppContext::ReadText(bool on) {
+    input.textInput = on ? 1 : 0;
+    input.textLength = 0;
+    platform::SetTextInput(on);
 }
 
 bool AppContext::Update(float dt, int paused) {

@@ -31,6 +31,9 @@ public:
 
     // True when there is a current state and it has asked for a change.
     bool ChangePending() const;
+    // Starts or ends reading typed text for the current screen (see
+    // InputState::textInput); the system's text input follows.
+    void ReadText(bool on);
 
     // The game's sprites, loaded from spritePath by the load screen. Its
     // pictures hold bitmaps from `bitmaps`, which is destroyed first: the

@@ -101,7 +101,14 @@ public:
     // --- input (queued; dispatched by the next RunFrames/RunPending) -------
     void KeyDown(uint32_t vk);
     void KeyUp(uint32_t vk);
-    void Press(uint32_t vk);  // down then up
+    void Press(uint32_t vk);            // down then up
+    void PressButton(uint32_t button);  // a controller button, down then up
+    void ButtonDown(uint32_t button);
+    void ButtonUp(uint32_t button);
+    // Types on the keyboard (platform::headless::TypeText).
+    void TypeText(const std::string& text);
+    // The window loses or gains the focus; handled at once (RunPending).
+    void Focus(bool active);
     void StylusDown(int x, int y);
     void StylusMove(int x, int y);
     void StylusUp(int x, int y);
