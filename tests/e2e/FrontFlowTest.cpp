@@ -14,6 +14,7 @@
 #include "platform/headless/Headless.h"
 #include "screens/EditNameScreen.h"
 #include "screens/HighScoreScreen.h"
+#include "screens/MainMenuScreen.h"
 #include "sprite/SpriteAnimation.h"
 #include "sprite/SpriteLayer.h"
 #include "sprite/SpriteObj.h"
@@ -142,8 +143,10 @@ protected:
         ASSERT_TRUE(RunUntil(kScreenMainMenu));
         Settle();
     }
-    // Chooses a main menu item by keys (the menu opens on the first item).
+    // Chooses a main menu item by keys, from the top item (the menu opens
+    // on the item chosen last).
     void Choose(MainItem item) {
+        Key(platform::VkUp, Exit);
         Key(platform::VkDown, item);
         Key(platform::VkReturn);
     }
@@ -235,6 +238,8 @@ TEST_F(FrontFlow, EveryMainMenuItemLeadsInAndBackOut) {
                 ASSERT_TRUE(RunUntil(kScreenMainMenu, 200));
                 Settle();
             }
+            EXPECT_EQ(static_cast<MainMenuScreen*>(game->Context().current)->menu.selection, c.item)
+                << "the menu comes back on the item it was left by";
         }
     }
     ExpectMusic(true, "the music ran on throughout");
