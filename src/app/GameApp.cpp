@@ -57,7 +57,7 @@ bool GameApp::CreateStates() {
     SetScreenFrames(game);
     game.playerName = "";
     game.aboutText = kAboutText;
-    game.helpText = kHelpText;
+    game.helpText = HelpTextFor(game.settings.bindings);
     return true;
 }
 

@@ -2,8 +2,11 @@
 // repairing lists.
 #include "settings/Bindings.h"
 
+#include <string>
+
 #include "context/InputState.h"
 #include "platform/Platform.h"
+#include "util/String.h"
 
 namespace {
 
@@ -232,4 +235,17 @@ bool Bindings::operator==(const Bindings& other) const {
         }
     }
     return true;
+}
+
+String BindingLabel(BindingKind kind, uint32_t code) {
+    if (kind == BindKeyboard) {
+        const std::string name = platform::KeyName(code);
+        return name.empty() ? String("an unnamed key") : String(name.c_str());
+    }
+    static const char* const kLabels[platform::PadButtonCount] = {
+        "A",           "B",     "X",        "Y",        "Back",     "Guide",      "Start",
+        "L3",          "R3",    "LB",       "RB",       "D-pad up", "D-pad down", "D-pad left",
+        "D-pad right", "Share", "Paddle 1", "Paddle 2", "Paddle 3", "Paddle 4",   "Touchpad",
+    };
+    return code < platform::PadButtonCount ? String(kLabels[code]) : String("?");
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "util/String.h"
+
 // The game keys a player can bind, in the order the controls screen lists
 // them and the settings file writes them.
 enum GameKey : int {
@@ -84,3 +86,7 @@ public:
 private:
     BindingList lists[kGameKeyCount][kBindingKindCount];
 };
+
+// How the screens name a key or button: the key's own name, the button by
+// what is printed on most controllers ("A", "Start", "D-pad up").
+String BindingLabel(BindingKind kind, uint32_t code);

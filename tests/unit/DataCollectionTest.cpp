@@ -169,7 +169,7 @@ TEST_F(BuiltData, TextFramesHideEverythingOutsideTheirWindow) {
         int anim;
         Rect text;
     };
-    for (const Frame& f : {Frame{26, Rect(15, 62, 200, 256)}, Frame{35, Rect(15, 62, 210, 256)},
+    for (const Frame& f : {Frame{26, Rect(15, 62, 200, 256)}, Frame{35, Rect(22, 62, 217, 256)},
                            Frame{46, Rect(15, 62, 200, 256)}}) {
         // The window: no frame pixel over the text (its outline reaches one
         // pixel beyond).
