@@ -10,6 +10,8 @@
 #include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "screens/ChooseLevelScreen.h"
+#include "screens/ControlsScreen.h"
+#include "screens/DisplayScreen.h"
 #include "screens/EditNameScreen.h"
 #include "screens/HighScoreScreen.h"
 #include "screens/LoadScreen.h"
@@ -17,6 +19,7 @@
 #include "screens/OptionScreen.h"
 #include "screens/TextScreen.h"
 #include "screens/TitleScreen.h"
+#include "screens/VolumeScreen.h"
 #include "settings/SettingsFile.h"
 #include "state/State.h"
 #include "util/System.h"
@@ -47,6 +50,9 @@ bool GameApp::CreateStates() {
     RegisterScreen(game, new (std::nothrow) TextScreen(kHelpStyle), kScreenHelp);
     RegisterScreen(game, new (std::nothrow) TextScreen(kAboutStyle), kScreenAbout);
     RegisterScreen(game, new (std::nothrow) OptionScreen(), kScreenOption);
+    RegisterScreen(game, new (std::nothrow) ControlsScreen(), kScreenControls);
+    RegisterScreen(game, new (std::nothrow) VolumeScreen(), kScreenVolume);
+    RegisterScreen(game, new (std::nothrow) DisplayScreen(), kScreenDisplay);
     RegisterScreen(game, new (std::nothrow) ChooseLevelScreen(), kScreenChooseLevel);
     RegisterScreen(game, new (std::nothrow) EditNameScreen(), kScreenEditName);
     RegisterScreen(game, new (std::nothrow) HighScoreScreen(), kScreenHighScore);

@@ -13,22 +13,22 @@ namespace {
 using namespace platform;
 
 const GameKeyInfo kInfo[kGameKeyCount] = {
-    {"up", "Up", KeyUp},
-    {"down", "Down", KeyDown},
-    {"left", "Left", KeyLeft},
-    {"right", "Right", KeyRight},
-    {"start", "Start / auto-fire", KeyStart},
-    {"fire", "Fire", KeyC},
-    {"bomb", "Bomb", KeyB},
-    {"quit_menu", "Quit menu", KeyA},
-    {"weapon_1", "Weapon 1", KeyDigit0 + 1},
-    {"weapon_2", "Weapon 2", KeyDigit0 + 2},
-    {"weapon_3", "Weapon 3", KeyDigit0 + 3},
-    {"weapon_4", "Weapon 4", KeyDigit0 + 4},
-    {"weapon_5", "Weapon 5", KeyDigit0 + 5},
-    {"weapon_6", "Weapon 6", KeyDigit0 + 6},
-    {"weapon_7", "Weapon 7", KeyDigit0 + 7},
-    {"weapon_8", "Weapon 8", KeyDigit0 + 8},
+    {"up", "Up", "Steers up; moves up in menus.", KeyUp},
+    {"down", "Down", "Steers down; moves down in menus.", KeyDown},
+    {"left", "Left", "Steers left; moves left in menus.", KeyLeft},
+    {"right", "Right", "Steers right; moves right in menus.", KeyRight},
+    {"start", "Start", "Chooses in menus; switches automatic fire on or off.", KeyStart},
+    {"fire", "Fire", "Fires while held.", KeyC},
+    {"bomb", "Bomb", "Drops a bomb; in the quit menu, quits the game.", KeyB},
+    {"quit_menu", "Quit menu", "Opens the quit menu, which pauses, and closes it.", KeyA},
+    {"weapon_1", "Weapon 1", "Switches straight to the triple laser.", KeyDigit0 + 1},
+    {"weapon_2", "Weapon 2", "Switches straight to the beam.", KeyDigit0 + 2},
+    {"weapon_3", "Weapon 3", "Switches straight to the sweep.", KeyDigit0 + 3},
+    {"weapon_4", "Weapon 4", "Switches straight to the quad shot.", KeyDigit0 + 4},
+    {"weapon_5", "Weapon 5", "Switches straight to the fan.", KeyDigit0 + 5},
+    {"weapon_6", "Weapon 6", "Switches straight to the swarm.", KeyDigit0 + 6},
+    {"weapon_7", "Weapon 7", "Switches straight to the missiles.", KeyDigit0 + 7},
+    {"weapon_8", "Weapon 8", "Switches straight to the triple missiles.", KeyDigit0 + 8},
 };
 
 // Keys that are no game key of their own but still raise a slot, as long

@@ -32,10 +32,11 @@ enum BindingKind : int {
 };
 
 // A game key's name in the settings file ("quit_menu"), its label on the
-// screens ("Quit menu") and the key slot it raises.
+// screens ("Quit menu"), what it does, and the key slot it raises.
 struct GameKeyInfo {
     const char* fileName;
     const char* label;
+    const char* what;
     int slot;
 };
 const GameKeyInfo& InfoOf(int gameKey);
