@@ -32,13 +32,18 @@ void SettingsList::Reset(int rowCount, int newSelection, int newTop, int newRowH
     Select(newSelection);
 }
 
+// A row of the list stays in view on each side of the chosen one where
+// there is one, so that a tap on the last row in view brings the next one
+// in: the pen walks a long list that way.
 void SettingsList::Select(int row) {
     selection = std::clamp(row, 0, std::max(0, count - 1));
-    if (selection < first) {
-        first = selection;
-    } else if (selection >= first + visibleRows) {
-        first = selection - visibleRows + 1;
+    const int context = visibleRows >= 3 ? 1 : 0;
+    if (selection - context < first) {
+        first = selection - context;
+    } else if (selection + context >= first + visibleRows) {
+        first = selection + context - visibleRows + 1;
     }
+    first = std::clamp(first, 0, std::max(0, count - visibleRows));
 }
 
 bool SettingsList::Step(int delta) {

@@ -3,7 +3,8 @@
 // row (the chosen one pulsing, with the cursor beside it), a check mark on
 // the row that holds the setting in use, a title and lines of text. The
 // list moves one row per key (no wrap-around) and scrolls to keep the
-// chosen row in view; a tap marks a row and a second tap on it chooses it.
+// chosen row and one more on either side in view; a tap marks a row and a
+// second tap on it chooses it.
 #pragma once
 
 #include "util/Geometry.h"

@@ -112,6 +112,17 @@ bool GameHarness::Boot(Program::AddStates addStates) {
     return true;
 }
 
+bool GameHarness::Restart(Program::AddStates addStates) {
+    Finish();
+    program.reset();
+    platform::headless::Reset();
+    platform::headless::SetModuleFileName(folder + "zarnoth");
+    booted = false;
+    finished = false;
+    exitCode = 0;
+    return Boot(std::move(addStates));
+}
+
 int GameHarness::RunFrames(int n, uint32_t msPerFrame) {
     int ran = 0;
     for (int frame = 0; frame < n && Running(); ++frame) {

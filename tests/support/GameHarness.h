@@ -78,6 +78,10 @@ public:
     // --- the program ------------------------------------------------------
     // Starts the program. False when it ended at once.
     bool Boot(Program::AddStates addStates = {});
+    // Ends the program as Finish does and starts it again in the same
+    // folder on a freshly reset machine, as a player starting the game
+    // another time. False when it ended at once.
+    bool Restart(Program::AddStates addStates = {});
     // Runs n frames of msPerFrame each; returns the frames that ran, fewer
     // when the loop ended or no frame could run (window hidden or inactive).
     int RunFrames(int n, uint32_t msPerFrame = 16);
