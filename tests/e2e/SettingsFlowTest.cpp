@@ -351,6 +351,36 @@ TEST_P(SettingsFlow, TheDisplayModeAppliesAndComesBack) {
     EXPECT_EQ(headless::WindowScale(), 2);
 }
 
+// What the game cannot use in its settings file costs one log line per
+// line, and the rest of the file still counts.
+TEST(SettingsFileAtStart, EachBadLineIsLoggedOnceAndTheRestApplies) {
+    GameHarness game;
+    ASSERT_TRUE(game.WriteFile("Data/settings.ini", [] {
+        const std::string text =
+            "[sound]\nmusic_volume = 150\neffects_volume = 40\n"
+            "[keyboard]\nfire = Space, Warp\njump = J\n\x01\x02\n";
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }()));
+    ASSERT_TRUE(game.Boot());
+    const Settings& settings = game.Context().settings;
+    EXPECT_EQ(settings.musicVolume, 80);
+    EXPECT_EQ(settings.effectsVolume, 40);
+    EXPECT_EQ(settings.bindings.List(GameKeyFire, BindKeyboard).codes[0],
+              static_cast<uint32_t>(VkSpace));
+    std::vector<std::string> settingsLines;
+    for (const std::string& line : game.LogMessages()) {
+        if (line.rfind("Settings", 0) == 0) {
+            settingsLines.push_back(line);
+        }
+    }
+    ASSERT_EQ(settingsLines.size(), 4u);
+    EXPECT_NE(settingsLines[0].find("line 2:"), std::string::npos) << settingsLines[0];
+    EXPECT_NE(settingsLines[1].find("Warp"), std::string::npos) << settingsLines[1];
+    EXPECT_NE(settingsLines[2].find("jump"), std::string::npos) << settingsLines[2];
+    EXPECT_NE(settingsLines[3].find("not text"), std::string::npos) << settingsLines[3];
+    EXPECT_NE(settingsLines[0].find("settings.ini"), std::string::npos) << "names the file";
+}
+
 // Losing the focus during play pauses the game under its quit menu, drawn
 // at once, and silences the music until the focus returns.
 TEST(SettingsFocus, LosingTheFocusDuringPlayOpensTheQuitMenu) {
