@@ -1,11 +1,27 @@
 # Installs the Debian packages Zarnoth needs when any is missing.
-# Sourced by scripts/play and scripts/test.
-zarnoth_packages="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libsdl2-dev \
-libgtest-dev libgmock-dev libbenchmark-dev libstb-dev fonts-dejavu-core libx11-dev xvfb xdotool x11-utils imagemagick"
+# Sourced by scripts/play (zarnoth_install_deps play) and scripts/test
+# (zarnoth_install_deps test).
 
+# Building the game and its data, and playing it.
+zarnoth_play_packages="cmake ninja-build g++ pkg-config libsdl2-dev libstb-dev fonts-dejavu-core"
+# Everything the test command runs besides: the test and benchmark
+# libraries, clang for the fuzzers, the virtual X server and its tools for
+# the smoke tests, the validators of the installed desktop files, and what
+# the Debian package is built with.
+zarnoth_test_packages="$zarnoth_play_packages libgtest-dev libgmock-dev libbenchmark-dev \
+clang libclang-rt-14-dev libx11-dev xvfb xdotool x11-utils imagemagick \
+desktop-file-utils appstream dpkg-dev file"
+
+# $1: "play" or "test".
 zarnoth_install_deps() {
+    local wanted
+    case "$1" in
+        play) wanted=$zarnoth_play_packages ;;
+        test) wanted=$zarnoth_test_packages ;;
+        *) echo "zarnoth_install_deps: play or test, not \"$1\"" >&2; return 1 ;;
+    esac
     local missing=""
-    for p in $zarnoth_packages; do
+    for p in $wanted; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
     done
     [ -z "$missing" ] && return 0

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "Build.h"
-#include "Manifest.h"
+#include "Icons.h"
 #include "PlayShots.h"
 #include "Preview.h"
 #include "Shots.h"
-#include "StageText.h"
+#include "manifest/Manifest.h"
+#include "stage/StageText.h"
 #include "util/Stream.h"
 
 namespace {
@@ -28,7 +29,9 @@ int Usage() {
         "  zdc shots SCRIPT DATA_DIR OUT_DIR run the game headless, save frames\n"
         "  zdc preview DATA_DIR OUT_DIR      draw the front end's screens into PNGs\n"
         "  zdc play DATA_DIR [--out DIR] [--stage N] [--stages N] [--every S]\n"
-        "           [--mortal] [--weapons]   fly stages with a simple pilot, report\n");
+        "           [--mortal] [--weapons]   fly stages with a simple pilot, report\n"
+        "  zdc icons DATA_DIR OUT_DIR --name NAME [--small FILE.pix] [--header FILE]\n"
+        "                                    the program's icons from the player's ship\n");
     return 2;
 }
 
@@ -65,6 +68,28 @@ int main(int argc, char** argv) {
                 return Usage();
         }
         if (!BuildData(o, &error)) {
+            std::fprintf(stderr, "zdc: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (cmd == "icons" && args.size() >= 3) {
+        IconOptions o;
+        o.dataDir = args[1];
+        o.outDir = args[2];
+        for (size_t i = 3; i + 1 < args.size(); i += 2) {
+            if (args[i] == "--name")
+                o.name = args[i + 1];
+            else if (args[i] == "--small")
+                o.smallArt = args[i + 1];
+            else if (args[i] == "--header")
+                o.headerPath = args[i + 1];
+            else
+                return Usage();
+        }
+        if (o.name.empty())
+            return Usage();
+        if (!WriteIcons(o, &error)) {
             std::fprintf(stderr, "zdc: %s\n", error.c_str());
             return 1;
         }

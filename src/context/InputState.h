@@ -6,26 +6,10 @@
 
 #include <cstdint>
 
+#include "settings/KeySlot.h"
 #include "util/Geometry.h"
 
-// The game's key slots. Slots 4 and 5 exist but no key raises them.
-enum KeySlot : int {
-    KeyA = 0,
-    KeyB = 1,
-    KeyC = 2,
-    KeyApp4 = 3,
-    KeyUp = 6,
-    KeyDown = 7,
-    KeyLeft = 8,
-    KeyRight = 9,
-    KeyStart = 10,
-    KeyDigit0 = 11,  // .. KeyDigit9 = 20
-    KeyDigit9 = 20,
-    KeyF8 = 21,
-    KeyF9 = 22,
-};
 
-constexpr int kKeySlotCount = 23;
 
 // Characters kept between two frames of a screen that reads text; more
 // are dropped.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "context/InputState.h"
+#include "settings/KeySlot.h"
 #include "platform/Platform.h"
 #include "util/String.h"
 

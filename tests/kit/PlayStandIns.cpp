@@ -47,7 +47,7 @@ ObjectDesc PlayerObject() {
         }
         const int cell = k == 3 ? kShipHitCell : k == 4 ? kBlastCell : kShipCell;
         layers.push_back(Picture("Body", cell, 24, 28, 0, 0, k == 4 ? 0.6f : 0.0f));
-        object.animations.push_back(MakeAnimation("P" + std::to_string(k), layers));
+        object.animations.push_back(MakeAnimation('P' + std::to_string(k), layers));
     }
     return object;
 }
@@ -70,7 +70,7 @@ ObjectDesc ShotObject() {
                                 : k == 5  ? Picture("Bomb", kBlastCell, 240, 4, 0, 300, 1.5f)
                                 : k == 0  ? Picture("Shot", kEnemyShotCell, 4, 6)
                                           : Picture("Shot", kShotCell, 3, 8);
-        object.animations.push_back(MakeAnimation("S" + std::to_string(k), {layer}));
+        object.animations.push_back(MakeAnimation('S' + std::to_string(k), {layer}));
     }
     return object;
 }
@@ -79,7 +79,7 @@ ObjectDesc ItemObject() {
     ObjectDesc object = MakeObject("StandInItem");
     for (int k = 0; k <= 6; ++k) {
         object.animations.push_back(
-            MakeAnimation("I" + std::to_string(k), {Picture("Body", kItemCell, 10, 10)}));
+            MakeAnimation('I' + std::to_string(k), {Picture("Body", kItemCell, 10, 10)}));
     }
     return object;
 }

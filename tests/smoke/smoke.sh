@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one of our SDL programs in a virtual X server the way a person
-# would: waits for its window, presses a key, clicks, starts it a second
+# would: waits for its window (which must carry the program's icon in
+# "game" mode), presses a key, clicks, starts it a second
 # time (that start must end with 0 and leave the first running), and
 # closes the window as a window manager does (WM_DELETE_WINDOW); the
 # program must then end with exit code 0.
@@ -129,6 +130,22 @@ echo "window $wid"
 # screen: 3x (720 x 960) on this 1280 x 1024 screen with room for a title.
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 720 ] && [ "$HEIGHT" -eq 960 ] || fail "window is ${WIDTH}x${HEIGHT}, not 720x960"
+
+# The window's icon, as a taskbar reads it: width, height, then ARGB pixels
+# with an opaque centre (the ship is there).
+if [ "$mode" = game ]; then
+    command -v xprop >/dev/null 2>&1 || fail "xprop is not installed (scripts/deps.sh installs it)"
+    icon=$(xprop -id "$wid" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ')
+    IFS=, read -r -a words <<<"$icon"
+    [ "${#words[@]}" -ge 2 ] || fail "the window has no icon (_NET_WM_ICON): $icon"
+    width=${words[0]}
+    height=${words[1]}
+    [ "$width" -eq 64 ] && [ "$height" -eq 64 ] && [ "${#words[@]}" -eq $((2 + 64 * 64)) ] ||
+        fail "the window's icon is not 64 x 64 pixels: ${width} x ${height}, ${#words[@]} words"
+    centre=${words[$((2 + 32 * 64 + 32))]}
+    [ $((centre >> 24)) -eq 255 ] || fail "the window's icon is not opaque in its centre ($centre)"
+    echo "window icon ${width}x${height}"
+fi
 
 # There is no window manager here to give the window the focus on map.
 xdotool mousemove --window "$wid" 360 480

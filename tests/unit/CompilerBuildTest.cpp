@@ -9,10 +9,10 @@
 #include <map>
 
 #include "Build.h"
-#include "FontBaker.h"
-#include "PixelArt.h"
-#include "Sheets.h"
 #include "Shots.h"
+#include "art/FontBaker.h"
+#include "art/PixelArt.h"
+#include "art/Sheets.h"
 #include "font/BitmapFont.h"
 #include "gfx/Surface.h"
 #include "kit/TestScratch.h"
@@ -44,6 +44,8 @@ protected:
         o.assetsDir = std::string(ZARNOTH_SOURCE_DIR) + "/assets";
         o.dataDir = (root / data).string();
         o.stampPath = (root / (data + ".stamp")).string();
+        o.fontPath = ZARNOTH_FONT;
+        o.boldFontPath = ZARNOTH_BOLD_FONT;
         return o;
     }
 
@@ -144,8 +146,8 @@ TEST(CompilerPixelArt, PicturesAndMistakes) {
     std::vector<NamedImage> out;
     std::string error;
     ASSERT_TRUE(ParsePixText(
-        "# two pictures\npicture a\npalette\n. none\nx FF0000\nh 80FFFFFF\ngrid\n.x\nhx\nend\n"
-        "picture b\ngrid\nxx\nend\n",
+        "# two pictures\npicture a\npalette\n. none\nx FF0000\n  # half white\nh 80FFFFFF\n"
+        "g #00FF00\ngrid\n.x\nhg\nend\npicture b\ngrid\nxx\nend\n",
         "t.pix", &out, &error))
         << error;
     ASSERT_EQ(out.size(), 2u);
@@ -153,6 +155,7 @@ TEST(CompilerPixelArt, PicturesAndMistakes) {
     EXPECT_EQ(out[0].image.At(0, 0), 0u);
     EXPECT_EQ(out[0].image.At(1, 0), 0xFFFF0000u);
     EXPECT_EQ(out[0].image.At(0, 1), 0x80FFFFFFu);
+    EXPECT_EQ(out[0].image.At(1, 1), 0xFF00FF00u);  // #RRGGBB is a colour, not a comment
     EXPECT_EQ(out[1].image.At(1, 0), 0xFFFF0000u);  // the palette carries over
     struct Case {
         const char* text;
@@ -166,6 +169,16 @@ TEST(CompilerPixelArt, PicturesAndMistakes) {
         {"picture a\npalette\nx red\n", "t.pix:3: palette entry"},
         {"picture a\npalette\nx FF0000\ngrid\nxx\n", "grid of a has no 'end'"},
         {"grid\n", "grid before picture"},
+        {"picture a\npalette\nx FF0000\ngrid\nxx\nx x\nend\n",
+         "t.pix:6: row 2 of a has a blank in it"},
+        {"picture a\npalette\nx FF0000\ngrid\nxx\n\nxx\nend\n",
+         "t.pix:6: empty or comment line inside the grid of a"},
+        {"picture a\npalette\nx FF0000\ngrid\nxx\n# x\nxx\nend\n",
+         "t.pix:6: empty or comment line inside the grid of a"},
+        {"picture a\ngrid\nend\n", "t.pix:3: picture a has no rows"},
+        {"picture\n", "t.pix:1: picture needs a name"},
+        {"picture a\npalette\nx\n", "t.pix:3: palette entry"},
+        {"picture a\nx FF0000\n", "t.pix:2: unexpected 'x'"},
     };
     for (const Case& c : cases) {
         out.clear();
@@ -177,7 +190,7 @@ TEST(CompilerPixelArt, PicturesAndMistakes) {
 TEST(CompilerFont, LabelsAreLaidOutLikeTheGamesText) {
     GlyphStrip strip;
     std::string error;
-    ASSERT_TRUE(strip.Bake("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &error)) << error;
+    ASSERT_TRUE(strip.Bake(ZARNOTH_FONT, &error)) << error;
     BitmapFont game;
     for (const char* text : {"i", "ii", "High Scores", "Stage 12", "a\r\nbcd", "~{|}"}) {
         EXPECT_EQ(strip.TextWidth(text), game.TextWidth(text)) << text;

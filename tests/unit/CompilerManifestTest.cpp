@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "Build.h"
-#include "Manifest.h"
+#include "manifest/Manifest.h"
 #include "sprite/CollectionFormat.h"
 #include "util/Stream.h"
 

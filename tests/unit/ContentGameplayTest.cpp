@@ -13,7 +13,6 @@
 #include <string>
 
 #include "PlayPilot.h"
-#include "StageText.h"
 #include "context/GameContext.h"
 #include "game/Ship.h"
 #include "game/StageFormat.h"
@@ -23,6 +22,7 @@
 #include "sprite/SpriteLayer.h"
 #include "sprite/SpriteObj.h"
 #include "sprite/SpritePicture.h"
+#include "stage/StageText.h"
 #include "util/Stream.h"
 
 namespace {

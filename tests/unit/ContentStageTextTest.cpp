@@ -9,8 +9,8 @@
 #include <fstream>
 #include <limits>
 
-#include "StageText.h"
 #include "game/StageFormat.h"
+#include "stage/StageText.h"
 #include "util/Stream.h"
 
 namespace {

@@ -30,7 +30,7 @@ namespace {
 // Every colour gets a full-screen bitmap of its own; pictures cut a
 // rectangle out of it.
 std::string BitmapName(uint16_t colour) {
-    return "c" + std::to_string(colour) + ".bmp";
+    return 'c' + std::to_string(colour) + ".bmp";
 }
 
 LayerDesc Solid(uint16_t colour, int w, int h, float px = 0.0f, float py = 0.0f,
@@ -43,13 +43,13 @@ CollectionDesc Collection() {
     ObjectDesc& player = desc.objects[kPlayerSprite] = MakeObject("Player");
     for (int k = 0; k <= 5; ++k) {
         player.animations.push_back(MakeAnimation(
-            "P" + std::to_string(k),
+            'P' + std::to_string(k),
             {Solid(kPlayerColour, kPlayerSize, kPlayerSize, 0, 0, k == 4 ? 0.5f : 0.0f)}));
     }
     ObjectDesc& enemy = desc.objects[1] = MakeObject("Enemy");
     for (int k = 0; k <= 2; ++k) {
         enemy.animations.push_back(MakeAnimation(
-            "E" + std::to_string(k),
+            'E' + std::to_string(k),
             {Solid(kEnemyColour, kEnemyWidth, kEnemyHeight, 0, 0, k == 1 ? 0.3f : 0)}));
     }
     ObjectDesc& bullets = desc.objects[kExplosionSprite] = MakeObject("Bullets");
@@ -58,7 +58,7 @@ CollectionDesc Collection() {
         LayerDesc layer = explosion ? Solid(kBlastColour, 12, 12, 0, 0, 0.2f)
                           : k == 5  ? Solid(kBombColour, 8, 8, 0, 20)
                                     : Solid(kShotColour, 4, 6);
-        bullets.animations.push_back(MakeAnimation("B" + std::to_string(k), {layer}));
+        bullets.animations.push_back(MakeAnimation('B' + std::to_string(k), {layer}));
     }
     ObjectDesc& hud = desc.objects[kHudSprite] = MakeObject("Hud");
     hud.animations.push_back(MakeAnimation("Frame", {}));
@@ -76,7 +76,7 @@ CollectionDesc Collection() {
     ObjectDesc& item = desc.objects[kItemSprite] = MakeObject("Item");
     for (int k = 0; k <= 6; ++k) {
         item.animations.push_back(
-            MakeAnimation("I" + std::to_string(k), {Solid(kItemColour, 8, 8)}));
+            MakeAnimation('I' + std::to_string(k), {Solid(kItemColour, 8, 8)}));
     }
     ObjectDesc& banners = desc.objects[kBannerSprite] = MakeObject("Banners");
     for (int k = 0; k < 6; ++k) {

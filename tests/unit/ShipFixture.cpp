@@ -58,7 +58,7 @@ CollectionDesc TestCollection() {
     ObjectDesc& bullets = desc.objects[kBulletSprite];
     bullets = MakeObject("Bullets");
     for (int k = 0; k <= 16; ++k) {
-        const std::string name = "B" + std::to_string(k);
+        const std::string name = 'B' + std::to_string(k);
         bullets.animations.push_back(
             MakeAnimation(name, {Layer("Shot", BulletWidth(k), BulletHeight(k), 0, 0)}));
     }

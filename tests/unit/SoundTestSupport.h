@@ -45,7 +45,11 @@ inline void Put32(std::vector<uint8_t>* out, uint32_t v) {
 }
 
 inline void PutTag(std::vector<uint8_t>* out, const char* tag) {
-    out->insert(out->end(), tag, tag + 4);
+    // Byte by byte: GCC 12 at -O2 and above warns falsely
+    // (-Wstringop-overflow) on a ranged insert here.
+    for (int i = 0; i < 4; ++i) {
+        out->push_back(static_cast<uint8_t>(tag[i]));
+    }
 }
 
 // The file's bytes: head, format chunk, one 12-byte chunk, data chunk.

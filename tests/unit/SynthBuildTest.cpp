@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "SynthBuild.h"
 #include "kit/TestScratch.h"
 #include "sound/WaveFile.h"
+#include "synth/SynthBuild.h"
 #include "util/Stream.h"
 
 namespace fs = std::filesystem;

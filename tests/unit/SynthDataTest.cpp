@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "SoundTestSupport.h"
-#include "Synth.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WaveFile.h"
+#include "synth/Synth.h"
 #include "util/Stream.h"
 
 namespace {

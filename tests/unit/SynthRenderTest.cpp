@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Score.h"
-#include "Synth.h"
+#include "synth/Score.h"
+#include "synth/Synth.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "Score.h"
 #include "kit/TestScratch.h"
+#include "synth/Score.h"
 
 namespace {
 
@@ -254,6 +254,8 @@ TEST(SynthScoreTest, ReportsMistakesWithTheirLine) {
         {"sound T.wav\npatch p\n duty x\nend\n", "t.score:3: not a number: x"},
         {"sound T.wav\npatch p\n", "t.score:2: patch p has no end"},
         {"sound T.wav\nend\n", "t.score:2: end without a block"},
+        {"sound T.wav\npatch p\n wave sine\nend p\n", "t.score:4: end takes nothing after it"},
+        {"sound T.wav\ntrack   # t\n", "t.score:2: track needs a name"},
         {"sound T.wav\nfoo 1\n", "t.score:2: unknown setting foo"},
         {"sound ../T.wav\n", "t.score:1: sound names a .wav file in the Data folder"},
         {"bits 12\n", "t.score:1: bits is 8 or 16"},

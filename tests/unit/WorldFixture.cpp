@@ -38,7 +38,7 @@ CollectionDesc WorldCollection() {
     for (int k = 0; k <= 5; ++k) {
         const float lasts = k == 4 ? kTestPlayerExplosionSeconds : 0.0f;
         player.animations.push_back(
-            MakeAnimation("P" + std::to_string(k),
+            MakeAnimation('P' + std::to_string(k),
                           {Solid("Body", kTestPlayerSize, kTestPlayerSize, 0, 0, lasts)}));
     }
     desc.objects[kTestEnemySprite] = EnemyObject("Enemy");
@@ -48,14 +48,14 @@ CollectionDesc WorldCollection() {
     for (int k = 0; k <= 16; ++k) {
         const bool explosion = k == 9 || k == 10 || k == 16;
         bullets.animations.push_back(
-            MakeAnimation("B" + std::to_string(k),
+            MakeAnimation('B' + std::to_string(k),
                           {Solid("Shot", 4, 6, 0, 0, explosion ? kTestExplosionSeconds : 0.0f)}));
     }
     ObjectDesc& item = desc.objects[kItemSprite];
     item = MakeObject("Item");
     for (int k = 0; k <= 6; ++k) {
         item.animations.push_back(
-            MakeAnimation("I" + std::to_string(k), {Solid("Body", kTestItemSize, kTestItemSize)}));
+            MakeAnimation('I' + std::to_string(k), {Solid("Body", kTestItemSize, kTestItemSize)}));
     }
     return desc;
 }

@@ -1,6 +1,6 @@
 // The game's window: SDL start-up, creation at the largest whole scale of
-// 240 x 320 that fits the desktop, showing and raising, fullscreen, and
-// the mapping of window points to the game's client coordinates.
+// 240 x 320 that fits the desktop, its icon, showing and raising, fullscreen,
+// and the mapping of window points to the game's client coordinates.
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include "platform/Platform.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlPresenter.h"
+
+#include "WindowIcon.h"  // made by the build from the player's ship
 
 namespace platform {
 namespace sdl {
@@ -38,6 +40,20 @@ int FirstScale() {
     const int scale =
         std::min(usable.w / kFrameWidth, (usable.h - kDecorationAllowance) / kFrameHeight);
     return std::max(1, scale);
+}
+
+// The same picture as the desktop's icon for the program. SDL copies the
+// pixels, so the surface only borrows the table.
+void SetIcon(SDL_Window* window) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(windowicon::kPixels), windowicon::kWidth, windowicon::kHeight, 32,
+        windowicon::kWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) {
+        SDL_Log("Cannot make the window's icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -147,6 +163,7 @@ Window CreateGameWindow(const char*, const char* title, int width, int height, W
         return nullptr;
     }
     SDL_SetWindowMinimumSize(sdlWindow, sdl::kFrameWidth, sdl::kFrameHeight);
+    sdl::SetIcon(sdlWindow);
     SDL_StopTextInput();  // the game reads keys only; no input method pops up
     system.window = std::make_unique<WindowImpl>();
     system.window->sdlWindow = sdlWindow;

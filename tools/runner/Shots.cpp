@@ -1,0 +1,198 @@
+// Scripted screenshots of the real game on the headless backend.
+#include "Shots.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "app/Program.h"
+#include "kit/GameFolder.h"
+#include "kit/Scratch.h"
+#include "platform/Platform.h"
+#include "platform/headless/Headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool KeyCode(const std::string& name, uint32_t* vk) {
+    // The handheld's key names, on the keys that play them by default.
+    static const std::map<std::string, uint32_t> keys = {
+        {"enter", platform::VkReturn}, {"up", platform::VkUp},       {"down", platform::VkDown},
+        {"left", platform::VkLeft},    {"right", platform::VkRight}, {"a", platform::VkEscape},
+        {"b", platform::VkX},          {"c", platform::VkZ},         {"app1", platform::VkEscape},
+        {"app2", platform::VkX},       {"app3", platform::VkZ},      {"app4", platform::VkSpace},
+    };
+    auto it = keys.find(name);
+    if (it != keys.end()) {
+        *vk = it->second;
+        return true;
+    }
+    *vk = platform::KeyFromName(name);
+    return *vk != platform::VkNone;
+}
+
+}  // namespace
+
+bool RunGameFrame(Program& program) {
+    platform::headless::AdvanceClock(kRunFrameMs);
+    int before = program.FramesRun();
+    for (int pass = 0; pass < 100000 && program.FramesRun() == before; ++pass) {
+        if (!program.Pass())
+            return false;
+    }
+    return program.FramesRun() != before;
+}
+
+bool MakeScratchGame(const std::string& tag, const std::string& dataDir, fs::path* folder,
+                     std::string* error) {
+    if (!kit::MakeScratchFolder({.name = "zdc_" + tag}, folder, error)) {
+        return false;
+    }
+    if (!kit::SetUpGameFolder(*folder, {.copyData = dataDir}, error)) {
+        std::error_code ec;
+        fs::remove_all(*folder, ec);
+        return false;
+    }
+    return true;
+}
+
+bool RunShots(const std::string& scriptPath, const std::string& dataDir, const std::string& outDir,
+              std::string* error) {
+    std::ifstream script(scriptPath);
+    if (!script) {
+        *error = "cannot read " + scriptPath;
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    fs::path folder;
+    if (!MakeScratchGame("shots", dataDir, &folder, error)) {
+        return false;
+    }
+
+    bool ok = true;
+    {
+        Program program;
+        if (!program.Start()) {
+            *error = "the game ended at start-up";
+            ok = false;
+        }
+        std::string line;
+        int lineNo = 0;
+        while (ok && std::getline(script, line)) {
+            ++lineNo;
+            size_t hash = line.find('#');
+            if (hash != std::string::npos)
+                line.resize(hash);
+            std::istringstream words(line);
+            std::string cmd;
+            if (!(words >> cmd))
+                continue;
+            auto fail = [&](const std::string& m) {
+                *error = scriptPath + ":" + std::to_string(lineNo) + ": " + m;
+                ok = false;
+            };
+            if (cmd == "wait" || cmd == "frames") {
+                double amount = 0;
+                if (!(words >> amount) || amount < 0) {
+                    fail(cmd + " needs a number");
+                    break;
+                }
+                int n = cmd == "frames" ? int(amount) : int(amount * 1000 / kRunFrameMs + 0.5);
+                for (int i = 0; i < n; ++i) {
+                    if (!RunGameFrame(program)) {
+                        fail("the game ended");
+                        break;
+                    }
+                }
+            } else if (cmd == "key" || cmd == "hold" || cmd == "release") {
+                std::string name;
+                uint32_t vk = 0;
+                if (!(words >> name) || !KeyCode(name, &vk)) {
+                    fail("unknown key");
+                    break;
+                }
+                if (cmd == "key")
+                    platform::headless::PressKey(vk);
+                else if (cmd == "hold")
+                    platform::headless::PostKeyDown(vk);
+                else
+                    platform::headless::PostKeyUp(vk);
+            } else if (cmd == "button") {
+                std::string name;
+                const uint32_t button =
+                    words >> name ? platform::ButtonFromName(name) : platform::PadButtonCount;
+                if (button == platform::PadButtonCount) {
+                    fail("unknown button");
+                    break;
+                }
+                platform::headless::PressButton(button);
+            } else if (cmd == "type") {
+                std::string text;
+                std::getline(words >> std::ws, text);
+                platform::headless::TypeText(text);
+            } else if (cmd == "focus") {
+                int on = 0;
+                if (!(words >> on)) {
+                    fail("focus needs 0 or 1");
+                    break;
+                }
+                platform::headless::PostRawMessage(platform::MsgActivate, on != 0 ? 1 : 0, 0);
+                // Handled at once: without the focus no frame would run.
+                const int idle = program.IdlePasses();
+                while (program.IdlePasses() == idle && program.Pass()) {
+                }
+            } else if (cmd == "tap") {
+                int x = 0, y = 0;
+                if (!(words >> x >> y)) {
+                    fail("tap needs x and y");
+                    break;
+                }
+                platform::headless::Tap(x, y);
+            } else if (cmd == "write") {
+                // write PATH HEX...: a file of the scratch game folder, such
+                // as a continue file the next screen will read.
+                std::string rel, hex, all;
+                if (!(words >> rel) || rel.find("..") != std::string::npos || rel[0] == '/') {
+                    fail("write needs a path inside the game folder");
+                    break;
+                }
+                while (words >> hex)
+                    all += hex;
+                std::vector<char> bytes;
+                for (size_t i = 0; i + 1 < all.size(); i += 2) {
+                    bytes.push_back(char(std::strtol(all.substr(i, 2).c_str(), nullptr, 16)));
+                }
+                if (all.size() % 2) {
+                    fail("write needs whole bytes in hex");
+                    break;
+                }
+                std::ofstream out(folder / rel, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), std::streamsize(bytes.size()));
+                if (!out)
+                    fail("cannot write " + rel);
+            } else if (cmd == "shot") {
+                std::string name;
+                if (!(words >> name)) {
+                    fail("shot needs a file name");
+                    break;
+                }
+                if (!platform::headless::SaveFramePng((fs::path(outDir) / name).string())) {
+                    fail("cannot save " + name);
+                }
+            } else {
+                fail("unknown command " + cmd);
+            }
+        }
+        if (program.App())
+            program.Finish();
+    }
+    platform::headless::Reset();
+    fs::remove_all(folder, ec);
+    return ok;
+}
