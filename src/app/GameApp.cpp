@@ -107,9 +107,10 @@ bool GameApp::LoadSettings() {
     return true;
 }
 
+// The screen hears of the loss while the held keys are still known.
 void GameApp::FocusChanged(bool active) {
-    GapiApp::FocusChanged(active);
     if (GameContext* game = Game()) {
         game->FocusChanged(active);
     }
+    GapiApp::FocusChanged(active);
 }

@@ -71,7 +71,34 @@ void GameplayState::HandleQuitMenuKeys(InputState& input) {
     }
 }
 
+// The keys held now are let go without a release (the window is gone), so
+// the ship lets go of what they held as their releases would have it, and
+// the pen stops steering.
 void GameplayState::FocusLost() {
+    InputState& input = Game().input;
+    Ship& ship = world.player;
+    if (input.held[KeyUp] != 0 && ship.animationState != kShipEntering) {
+        ship.up = 0;
+    }
+    if (input.held[KeyDown] != 0) {
+        ship.down = 0;
+    }
+    if (input.held[KeyLeft] != 0) {
+        ship.left = 0;
+    }
+    if (input.held[KeyRight] != 0) {
+        ship.right = 0;
+    }
+    if (input.held[KeyC] != 0) {
+        ship.gunTimer = 0.0f;
+        ship.firing = 0;
+    }
+    if (stylusSteering == 1) {
+        stylusSteering = 0;
+        if (ship.animationState != kShipEntering) {
+            StopShip(ship);
+        }
+    }
     if (paused == 0 && (world.phase == kPhasePlay || world.phase == kPhaseStageClear)) {
         OpenQuitMenu();
         StopAllSounds();

@@ -133,12 +133,7 @@ bool ControlsScreen::Update(float /*dt*/, int /*paused*/) {
     if (input.left || input.right) {
         device = device == BindKeyboard ? BindController : BindKeyboard;
     }
-    if (input.up) {
-        list.Step(-1);
-    }
-    if (input.down) {
-        list.Step(1);
-    }
+    list.Steer(input);
     if (list.selection != before) {
         message = "";  // the panel tells about the new row
     }

@@ -56,12 +56,7 @@ bool DisplayScreen::Update(float /*dt*/, int /*paused*/) {
         SetNextState(kScreenOption);
         return true;
     }
-    if (input.up) {
-        list.Step(-1);
-    }
-    if (input.down) {
-        list.Step(1);
-    }
+    list.Steer(input);
     int chosen = input.confirm ? list.selection : -1;
     if (input.tap) {
         int row = -1;

@@ -55,6 +55,15 @@ bool SettingsList::Step(int delta) {
     return true;
 }
 
+void SettingsList::Steer(const ListInput& input) {
+    if (input.up) {
+        Step(-1);
+    }
+    if (input.down) {
+        Step(1);
+    }
+}
+
 bool SettingsList::Tap(const Point& point, int* row) {
     *row = -1;
     for (int i = first; i < first + visibleRows && i < count; ++i) {

@@ -7,6 +7,7 @@
 // second tap on it chooses it.
 #pragma once
 
+#include "screens/ScreenInput.h"
 #include "util/Geometry.h"
 #include "util/String.h"
 
@@ -37,6 +38,8 @@ public:
     void Reset(int count, int selection, int top, int rowHeight, int visibleRows, int tallRows);
     // One row up (-1) or down (+1); false at the end of the list.
     bool Step(int delta);
+    // The frame's Up and Down steps.
+    void Steer(const ListInput& input);
     // Chooses a row and scrolls it into view.
     void Select(int row);
     // A tap at a point: marks the row under it; true when it was marked

@@ -62,12 +62,7 @@ bool VolumeScreen::Update(float /*dt*/, int /*paused*/) {
         SetNextState(kScreenOption);
         return true;
     }
-    if (input.up) {
-        list.Step(-1);
-    }
-    if (input.down) {
-        list.Step(1);
-    }
+    list.Steer(input);
     if (int* value = VolumeOf(list.selection)) {
         if (input.left) {
             SetVolume(list.selection, *value - kStep);

@@ -237,31 +237,26 @@ TEST_P(SettingsFlow, AReboundKeyPlaysAndSurvivesARestart) {
     ASSERT_TRUE(Screen(kScreenMainMenu));
     Settle();
 
+    // A key, or a button when the test binds buttons, goes down or up.
+    auto hold = [&](bool down, uint32_t key, uint32_t button) {
+        if (byButton) {
+            down ? Game().ButtonDown(button) : Game().ButtonUp(button);
+        } else {
+            down ? Game().KeyDown(key) : Game().KeyUp(key);
+        }
+    };
     auto fireHeldFires = [&] {
         StartGame();
         Ship& ship = session.Player();
         ASSERT_EQ(ship.firing, 0);
-        if (byButton) {
-            Game().ButtonDown(PadY);
-        } else {
-            Game().KeyDown(VkSpace);
-        }
+        hold(true, VkSpace, PadY);
         session.RunFrames(10);
         EXPECT_EQ(ship.firing, 1) << "the new key fires while held";
         EXPECT_GT(session.PlayerShots(), 0);
-        if (byButton) {
-            Game().ButtonUp(PadY);
-        } else {
-            Game().KeyUp(VkSpace);
-        }
+        hold(false, VkSpace, PadY);
         session.RunFrames(2);
         EXPECT_EQ(ship.firing, 0);
-        // The old one fires no more.
-        if (byButton) {
-            Game().ButtonDown(PadX);
-        } else {
-            Game().KeyDown(VkZ);
-        }
+        hold(true, VkZ, PadX);
         session.RunFrames(5);
         EXPECT_EQ(ship.firing, 0) << "the old binding is gone";
     };

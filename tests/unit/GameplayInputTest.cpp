@@ -311,6 +311,31 @@ TEST_F(GameplayInput, LosingTheFocusOpensTheQuitMenuDuringPlay) {
     }
 }
 
+// A key held as the focus leaves never comes up: the ship lets go of it
+// as of a release, and the pen stops steering.
+TEST_F(GameplayInput, LosingTheFocusLetsTheShipGoOfHeldKeysAndThePen) {
+    SetFlags(Player(), {1, 0, 1, 0});
+    Player().firing = 1;
+    input->held[KeyUp] = 1;
+    input->held[KeyLeft] = 1;
+    input->held[KeyC] = 1;
+    screen->stylusSteering = 0;
+    screen->FocusLost();
+    ExpectFlags(Player(), {0, 0, 0, 0});
+    EXPECT_EQ(Player().firing, 0);
+
+    // Automatic fire (no Fire key held) stays on; the pen lets go.
+    input->ClearFlags();
+    screen->paused = 0;
+    Player().firing = 1;
+    SetFlags(Player(), {0, 1, 0, 1});
+    screen->stylusSteering = 1;
+    screen->FocusLost();
+    EXPECT_EQ(Player().firing, 1);
+    EXPECT_EQ(screen->stylusSteering, 0);
+    ExpectFlags(Player(), {0, 0, 0, 0});
+}
+
 TEST_F(GameplayInput, BombNeedsALiveShipABombAndNoBombGoingOff) {
     struct Case {
         const char* what;

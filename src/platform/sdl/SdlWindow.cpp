@@ -217,7 +217,8 @@ bool IsFullscreen() {
            (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-// While fullscreen, SDL keeps the size for when the window comes back.
+// While fullscreen, SDL keeps the size for when the window comes back. The
+// window is centred again, so that a larger one stays on the desktop.
 void SetWindowScale(int scale) {
     Window window = sdl::CurrentWindow();
     if (window == nullptr) {
@@ -226,6 +227,9 @@ void SetWindowScale(int scale) {
     const int largest = sdl::FirstScale();
     const int chosen = scale <= 0 || scale > largest ? largest : scale;
     SDL_SetWindowSize(window->sdlWindow, sdl::kFrameWidth * chosen, sdl::kFrameHeight * chosen);
+    if (!IsFullscreen()) {
+        SDL_SetWindowPosition(window->sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     sdl::Post(window, MsgPaint, 0, 0);
 }
 
