@@ -124,7 +124,7 @@ BENCHMARK(BM_DrawAnimation);
 
 void BM_LayOutHelpText(benchmark::State& state) {
     BitmapFont font;
-    const String help(kHelpText);
+    const String help = HelpTextFor(Bindings::Defaults());
     for (auto _ : state) {
         benchmark::DoNotOptimize(font.Justify(font.Wrap(help, 195), 195));
     }

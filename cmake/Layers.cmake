@@ -15,7 +15,8 @@ set(ZARNOTH_LAYERS
   "sound:util"
   "sprite:gfx"
   "font:gfx"
-  "context:state,sound,sprite,font"
+  "settings:util"
+  "context:state,sound,sprite,font,settings"
   "screens:context"
   "game:screens"
   "app:game")

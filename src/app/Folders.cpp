@@ -121,6 +121,7 @@ std::string JoinOr(const std::vector<std::string>& folders) {
 const platform::FileRule kPlayerFileRules[] = {
     {"Data\\Sound.dat", platform::ReadUser},
     {"Data\\Continue.dat", platform::ReadUser},
+    {"Data\\settings.ini", platform::ReadUser},
     {kHighScores, platform::ReadUser},
     {"Log\\*", platform::ReadUser},
     {"Double.zoq", platform::ReadUserThenProgram},

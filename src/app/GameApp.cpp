@@ -3,11 +3,15 @@
 
 #include <new>
 
+#include "platform/Platform.h"
+
 #include "context/GameContext.h"
 #include "context/GameTexts.h"
 #include "context/ScreenNames.h"
 #include "game/GameplayState.h"
 #include "screens/ChooseLevelScreen.h"
+#include "screens/ControlsScreen.h"
+#include "screens/DisplayScreen.h"
 #include "screens/EditNameScreen.h"
 #include "screens/HighScoreScreen.h"
 #include "screens/LoadScreen.h"
@@ -15,6 +19,8 @@
 #include "screens/OptionScreen.h"
 #include "screens/TextScreen.h"
 #include "screens/TitleScreen.h"
+#include "screens/VolumeScreen.h"
+#include "settings/SettingsFile.h"
 #include "state/State.h"
 #include "util/System.h"
 
@@ -44,6 +50,9 @@ bool GameApp::CreateStates() {
     RegisterScreen(game, new (std::nothrow) TextScreen(kHelpStyle), kScreenHelp);
     RegisterScreen(game, new (std::nothrow) TextScreen(kAboutStyle), kScreenAbout);
     RegisterScreen(game, new (std::nothrow) OptionScreen(), kScreenOption);
+    RegisterScreen(game, new (std::nothrow) ControlsScreen(), kScreenControls);
+    RegisterScreen(game, new (std::nothrow) VolumeScreen(), kScreenVolume);
+    RegisterScreen(game, new (std::nothrow) DisplayScreen(), kScreenDisplay);
     RegisterScreen(game, new (std::nothrow) ChooseLevelScreen(), kScreenChooseLevel);
     RegisterScreen(game, new (std::nothrow) EditNameScreen(), kScreenEditName);
     RegisterScreen(game, new (std::nothrow) HighScoreScreen(), kScreenHighScore);
@@ -54,7 +63,7 @@ bool GameApp::CreateStates() {
     SetScreenFrames(game);
     game.playerName = "";
     game.aboutText = kAboutText;
-    game.helpText = kHelpText;
+    game.helpText = HelpTextFor(game.settings.bindings);
     return true;
 }
 
@@ -76,8 +85,32 @@ bool GameApp::LoadSounds() {
         {SoundPickup, "Data\\Recive.wav"},
     };
     const String folder = GetAppDir();
+    game->ApplyVolumes();
     for (const SoundFile& file : kFiles) {
         game->sounds[file.slot].LoadWave(folder + file.path);
     }
     return true;
+}
+
+bool GameApp::LoadSettings() {
+    GameContext* game = Game();
+    if (game == nullptr) {
+        return false;
+    }
+    ::LoadSettings(SettingsPath(), &game->settings);
+    if (game->settings.windowScale > 0) {
+        platform::SetWindowScale(game->settings.windowScale);
+    }
+    if (game->settings.fullscreen) {
+        platform::SetFullscreen(true);
+    }
+    return true;
+}
+
+// The screen hears of the loss while the held keys are still known.
+void GameApp::FocusChanged(bool active) {
+    if (GameContext* game = Game()) {
+        game->FocusChanged(active);
+    }
+    GapiApp::FocusChanged(active);
 }

@@ -18,8 +18,15 @@ public:
     // Registers the game's screens under their names, chooses kScreenLoad
     // as the start screen and fills the shared texts and rectangles.
     bool CreateStates() override;
-    // Marks the menu music as due and loads the seven sounds.
+    // Marks the menu music as due and loads the seven sounds at the
+    // volumes of the settings.
     bool LoadSounds() override;
+    // Reads the settings file into the context and shows the window as it
+    // asks (fullscreen, window scale). Without a file the defaults stay.
+    bool LoadSettings();
+    // Mutes the music while the window is not active, and tells the
+    // current screen when it goes (see GameScreen::FocusLost).
+    void FocusChanged(bool active) override;
 
     // The context as the game's; null until Init.
     GameContext* Game() const;

@@ -1,5 +1,6 @@
-// GapiApp: input, display and frame forwarding of the application object,
-// and the key codes and stylus points of window messages.
+// GapiApp: input, display and frame forwarding of the application object:
+// keys and buttons through the bindings to key slots, typed text, and the
+// stylus points of window messages.
 #include "app/GapiApp.h"
 
 #include <new>
@@ -10,7 +11,6 @@
 
 GapiApp::GapiApp() {
     platform::OpenInput();
-    keyList = platform::GetDefaultKeys();
     FileInStream flag(GetAppDir() + "Double.zoq");
     pixelDoubling = flag.IsOpen() ? 1 : 0;
 }
@@ -66,27 +66,90 @@ bool GapiApp::Render() {
     return true;
 }
 
+void GapiApp::Press(int kind, uint32_t code, int slot) {
+    InputState& input = context->input;
+    if (input.catchNext != 0) {
+        input.catchNext = 0;
+        input.caughtKind = kind;
+        input.caughtCode = code;
+        // Held without a slot: its repeats and its release raise nothing.
+        holds.Press(kind, code, -1);
+        return;
+    }
+    const int held = holds.Press(kind, code, slot);
+    if (held >= 0 && held < kKeySlotCount) {
+        input.held[held] = 1;
+    }
+}
+
+void GapiApp::Release(int kind, uint32_t code) {
+    bool stillHeld = false;
+    const int slot = holds.Release(kind, code, &stillHeld);
+    if (slot >= 0 && !stillHeld) {
+        context->input.held[slot] = 0;
+        context->input.released[slot] = 1;
+    }
+}
+
 bool GapiApp::KeyDownEvent(uint32_t vk) {
     if (!context) {
         return true;
     }
-    const int slot = KeySlotFor(keyList, vk);
-    if (slot != kNoKeySlot) {
-        context->input.held[slot] = 1;
+    InputState& input = context->input;
+    if (input.textInput != 0 && input.catchNext == 0) {
+        // Typed characters arrive as text (CharEvent) after their key.
+        if (platform::IsTextKey(vk)) {
+            return true;
+        }
+        if (vk == platform::VkBackspace) {
+            input.AddText(kTextErase);
+            return true;
+        }
+        if (vk == platform::VkReturn || vk == platform::VkKeypadEnter) {
+            input.AddText(kTextEnter);
+            return true;
+        }
     }
+    Press(CaughtKey, vk, context->settings.bindings.SlotForKey(vk));
     return true;
 }
 
 bool GapiApp::KeyUpEvent(uint32_t vk) {
-    if (!context) {
-        return true;
-    }
-    const int slot = KeySlotFor(keyList, vk);
-    if (slot != kNoKeySlot) {
-        context->input.held[slot] = 0;
-        context->input.released[slot] = 1;
+    if (context) {
+        Release(CaughtKey, vk);
     }
     return true;
+}
+
+bool GapiApp::ButtonDownEvent(uint32_t button) {
+    if (context) {
+        Press(CaughtButton, button, context->settings.bindings.SlotForButton(button));
+    }
+    return true;
+}
+
+bool GapiApp::ButtonUpEvent(uint32_t button) {
+    if (context) {
+        Release(CaughtButton, button);
+    }
+    return true;
+}
+
+bool GapiApp::CharEvent(uint32_t character) {
+    if (context && context->input.textInput != 0 && character >= 0x20 && character <= 0x7E) {
+        context->input.AddText(static_cast<char>(character));
+    }
+    return true;
+}
+
+void GapiApp::FocusChanged(bool active) {
+    if (active || !context) {
+        return;
+    }
+    holds.Forget();
+    for (int& held : context->input.held) {
+        held = 0;
+    }
 }
 
 bool GapiApp::StylusMoveEvent(uintptr_t, Point point) {
@@ -114,46 +177,6 @@ bool GapiApp::StylusUpEvent(uintptr_t, Point point) {
     context->input.stylusUp = 1;
     context->input.stylusUpPos = point;
     return true;
-}
-
-int KeySlotFor(const platform::KeyList& keys, uint32_t vk) {
-    if (vk >= 0x30 && vk <= 0x3A) {
-        return static_cast<int>(vk - 0x25);
-    }
-    if (vk == keys.up) {
-        return KeyUp;
-    }
-    if (vk == keys.down) {
-        return KeyDown;
-    }
-    if (vk == keys.left) {
-        return KeyLeft;
-    }
-    if (vk == keys.right) {
-        return KeyRight;
-    }
-    if (vk == keys.start) {
-        return KeyStart;
-    }
-    if (vk >= platform::VkApp1 && vk <= platform::VkApp4) {
-        return static_cast<int>(vk - platform::VkApp1);
-    }
-    if (vk == keys.a) {
-        return KeyA;
-    }
-    if (vk == keys.b) {
-        return KeyB;
-    }
-    if (vk == keys.c) {
-        return KeyC;
-    }
-    if (vk == platform::VkF8) {
-        return KeyF8;
-    }
-    if (vk == platform::VkF9) {
-        return KeyF9;
-    }
-    return kNoKeySlot;
 }
 
 Point StylusPoint(intptr_t lParam, bool pixelDoubling) {

@@ -90,6 +90,7 @@ bool Program::Start() {
         return Fail("not enough memory to start");
     }
     app->OpenDisplay(window);
+    app->LoadSettings();
     app->CreateStates();
     if (addStates) {
         addStates(*app->Game());
@@ -190,9 +191,19 @@ intptr_t Program::HandleMessage(platform::Window target, uint32_t code, uintptr_
         case MsgActivate:
             if ((wParam & 0xFFFF) != 0) {
                 active = 1;
+                if (app) {
+                    app->FocusChanged(true);
+                }
             } else {
                 active = 0;
                 WriteLog("Deactivate");
+                if (app) {
+                    // No frames run until the focus returns: the screen's
+                    // answer to the loss (the quit menu over a paused game)
+                    // is drawn now.
+                    app->FocusChanged(false);
+                    app->Render();
+                }
             }
             return 0;
         case MsgEraseBackground:
@@ -218,6 +229,15 @@ intptr_t Program::HandleMessage(platform::Window target, uint32_t code, uintptr_
             return 0;
         case MsgKeyUp:
             app->KeyUpEvent(static_cast<uint32_t>(wParam));
+            return 0;
+        case MsgChar:
+            app->CharEvent(static_cast<uint32_t>(wParam));
+            return 0;
+        case MsgPadButtonDown:
+            app->ButtonDownEvent(static_cast<uint32_t>(wParam));
+            return 0;
+        case MsgPadButtonUp:
+            app->ButtonUpEvent(static_cast<uint32_t>(wParam));
             return 0;
         case MsgMouseMove:
             app->StylusMoveEvent(wParam, StylusPoint(lParam, app->PixelDoubling()));

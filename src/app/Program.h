@@ -38,9 +38,9 @@ public:
     Program& operator=(const Program&) = delete;
 
     // Single-instance check, the folders (Folders.h), window, application
-    // object, context, display, screens, sounds, the first update (dt 0,
-    // entering the start screen), then shows the window. False when the
-    // program must end at once; StartExitCode() then says with which code.
+    // object, context, display, settings, screens, sounds, the first update
+    // (dt 0, entering the start screen), then shows the window. False when
+    // the program must end at once; StartExitCode() then says with which code.
     bool Start();
     // After a Start that returned false: 0 when a game already running took
     // over (which was said on stdout), 1 when the game cannot run (the

@@ -1,5 +1,5 @@
-// AppContext: input clearing on a change of screen, the frame's clear,
-// draw and present, and the notice drawn over it.
+// AppContext: input clearing on a change of screen, reading text, the
+// frame's clear, draw and present, and the notice drawn over it.
 #include "context/AppContext.h"
 
 #include "platform/Platform.h"
@@ -20,6 +20,12 @@ constexpr Color kNoticeGround = 0x000000;
 bool AppContext::ChangePending() const {
     const State* state = current;
     return state != nullptr && !state->nextState.IsEmpty();
+}
+
+void AppContext::ReadText(bool on) {
+    input.textInput = on ? 1 : 0;
+    input.textLength = 0;
+    platform::SetTextInput(on);
 }
 
 bool AppContext::Update(float dt, int paused) {

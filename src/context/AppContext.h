@@ -1,8 +1,8 @@
 // AppContext: the framework part of the context every screen reaches
-// (GameScreen.h). It is the state manager, and it holds the
-// display, the input flags, the fonts, the sprites and their bitmap cache,
-// and the notice shown over every screen when something the player should
-// know about went wrong (a save that failed).
+// (GameScreen.h). It is the state manager, and it holds the display, the
+// input flags, the fonts, the sprites and their bitmap cache, the player's
+// settings, and the notice shown over every screen when something the
+// player should know about went wrong (a save that failed).
 // Members are destroyed in reverse order: the bitmap cache first, the
 // sprites last, then the registered screens.
 #pragma once
@@ -10,6 +10,7 @@
 #include "context/InputState.h"
 #include "font/BitmapFont.h"
 #include "gfx/Gf2D.h"
+#include "settings/Settings.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/SpriteCollection.h"
 #include "state/StateManager.h"
@@ -31,6 +32,9 @@ public:
 
     // True when there is a current state and it has asked for a change.
     bool ChangePending() const;
+    // Starts or ends reading typed text for the current screen (see
+    // InputState::textInput); the system's text input follows.
+    void ReadText(bool on);
 
     // Shows the text over every screen for kNoticeSeconds of frames, in a
     // box along the bottom drawn with `font`; a new notice replaces the one
@@ -63,6 +67,9 @@ public:
     BitmapCache bitmaps;
     // 1 = sound on, 0 = off.
     int soundEnabled = 1;
+    // The player's bindings, volumes and display; the defaults until the
+    // application reads the settings file.
+    Settings settings;
     // The notice and how long it is still shown.
     String noticeText;
     float noticeSecondsLeft = 0.0f;

@@ -1,8 +1,9 @@
 // GameContext: registering the game's screens, each linked to the context,
-// and the frames they lay out in.
+// the frames they lay out in, the volumes of the sounds and the focus.
 #include "context/GameContext.h"
 
 #include "context/GameScreen.h"
+#include "settings/SettingsFile.h"
 
 bool GameContext::AddState(GameScreen* screen) {
     if (screen == nullptr || !StateManager::AddState(screen)) {
@@ -22,8 +23,34 @@ bool RegisterScreen(GameContext& context, GameScreen* screen, const char* name) 
 void SetScreenFrames(GameContext& game) {
     game.maxNameLength = 18;
     game.aboutRect = Rect(15, 62, 200, 256);
-    game.helpRect = Rect(15, 62, 210, 256);
+    game.helpRect = Rect(22, 62, 217, 256);
     game.highScoreRect = Rect(15, 62, 200, 256);
     game.nameFieldRect = Rect(15, 61, 210, 80);
     game.keyboardRect = Rect(9, 85, 230, 256);
+}
+
+bool IsMusicSlot(int slot) {
+    return slot == SoundMenu || slot == SoundStage || slot == SoundGameOver ||
+           slot == SoundStageClear;
+}
+
+void GameContext::ApplyVolumes() {
+    const float music = musicMuted != 0 ? 0.0f : static_cast<float>(settings.musicVolume) / 100.0f;
+    const float effects = static_cast<float>(settings.effectsVolume) / 100.0f;
+    for (int slot = 0; slot < kSoundSlotCount; ++slot) {
+        sounds[slot].SetVolume(IsMusicSlot(slot) ? music : effects);
+    }
+}
+
+void GameContext::FocusChanged(bool active) {
+    musicMuted = active ? 0 : 1;
+    ApplyVolumes();
+    // Every state the game registers is a GameScreen (AddState).
+    if (!active && current != nullptr) {
+        static_cast<GameScreen*>(current)->FocusLost();
+    }
+}
+
+bool GameContext::StoreSettings() const {
+    return SaveSettings(SettingsPath(), settings);
 }

@@ -54,7 +54,23 @@ public:
     int menuMusicPending = 0;
     // Indexed by SoundSlot; a slot whose file failed to load stays silent.
     SoundPlayer sounds[kSoundSlotCount];
+    // 1 while the window does not have the focus: the music is silent.
+    int musicMuted = 0;
+
+    // Gives every sound slot its volume: the music (the menu and stage
+    // music and the two jingles) the settings' music volume, silent while
+    // muted, the effects the effects volume.
+    void ApplyVolumes();
+    // The window gained or lost the focus: the music is muted or heard
+    // again, and on a loss the current screen's FocusLost runs.
+    void FocusChanged(bool active);
+    // Writes the settings file; false (logged) when it cannot be written,
+    // and the settings then last for this run.
+    bool StoreSettings() const;
 };
+
+// Whether a sound slot holds music (the volume of music applies to it).
+bool IsMusicSlot(int slot);
 
 // Names the screen and registers it with the context. A screen that could
 // not be allocated (null) is simply not registered. False when it was not

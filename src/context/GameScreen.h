@@ -10,6 +10,12 @@ class GameScreen : public State {
 public:
     // Forgets the context along with the owner.
     bool Reset() override;
+    // The window has lost the focus: no frame runs until it returns, and
+    // the picture drawn right after this call stays on the screen. The held
+    // flags are still those of the keys held; they are cleared, with no
+    // release, right after. The gameplay screen pauses under its quit menu;
+    // others do nothing.
+    virtual void FocusLost() {}
 
     // The context the screen is registered with (GameContext::AddState);
     // not owned. Set before the manager runs any operation of the screen,

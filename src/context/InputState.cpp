@@ -1,4 +1,4 @@
-// Clearing the input flags.
+// Clearing the input flags and collecting typed text.
 #include "context/InputState.h"
 
 void InputState::ClearFlags() {
@@ -9,4 +9,13 @@ void InputState::ClearFlags() {
     stylusDown = 0;
     stylusUp = 0;
     stylusMoved = 0;
+    textLength = 0;
+    caughtKind = CaughtNothing;
+    caughtCode = 0;
+}
+
+void InputState::AddText(char c) {
+    if (textLength < kTextCapacity) {
+        text[textLength++] = c;
+    }
 }

@@ -8,6 +8,10 @@ inline constexpr const char* kScreenMainMenu = "STD_MAINMENU";
 inline constexpr const char* kScreenHelp = "STD_HELP";
 inline constexpr const char* kScreenAbout = "STD_ABOUT";
 inline constexpr const char* kScreenOption = "STD_OPTION";
+// Reached from the option screen, and back to it.
+inline constexpr const char* kScreenControls = "STD_CONTROLS";
+inline constexpr const char* kScreenVolume = "STD_VOLUME";
+inline constexpr const char* kScreenDisplay = "STD_DISPLAY";
 inline constexpr const char* kScreenChooseLevel = "STD_CHOOSELEVEL";
 inline constexpr const char* kScreenEditName = "STD_EDITNAME";
 inline constexpr const char* kScreenHighScore = "STD_HIGHSCORE";

@@ -1,6 +1,6 @@
 // The keys and the stylus during play: the player ship's direction and
 // firing flags, automatic and manual fire, bombs, the weapon keys, and the
-// quit menu by key and by pen. Runs once per frame at the end of the
+// quit menu by key, button and pen. Runs once per frame at the end of the
 // screen's update; every released and stylus flag it acts on is cleared,
 // held flags are only read.
 #include <cstdint>
@@ -14,10 +14,8 @@ namespace {
 
 // Half the size of the dead zone around the ship's centre, in pixels.
 constexpr int32_t kDeadZone = 7;
-// The quit menu's animation in the banner entry, and its two layers.
+// The quit menu's animation in the banner entry.
 constexpr int32_t kQuitMenuAnimation = 6;
-constexpr int kQuitLayer = 0;
-constexpr int kResumeLayer = 1;
 
 // The number keys 1 to 8 in the order they are looked at, with the weapon
 // type each selects.
@@ -48,10 +46,72 @@ void StopShip(Ship& ship) {
 
 }  // namespace
 
+void GameplayState::OpenQuitMenu() {
+    paused = 1;
+    quitChoice = kQuitItemResume;
+    quitMenuClock = 0.0f;
+}
+
+// Up and Down choose between the two items (the releases stay for the ship
+// below, which lets go of its directions); Start takes the choice, so it
+// does not switch automatic fire while the menu is open.
+void GameplayState::HandleQuitMenuKeys(InputState& input) {
+    if (input.released[KeyUp] != 0) {
+        quitChoice = kQuitItemResume;
+    }
+    if (input.released[KeyDown] != 0) {
+        quitChoice = kQuitItemQuit;
+    }
+    if (Take(input.released[KeyStart])) {
+        if (quitChoice == kQuitItemQuit) {
+            SetNextState(kScreenMainMenu);
+        } else {
+            paused = 0;
+        }
+    }
+}
+
+// The keys held now are let go without a release (the window is gone), so
+// the ship lets go of what they held as their releases would have it, and
+// the pen stops steering.
+void GameplayState::FocusLost() {
+    InputState& input = Game().input;
+    Ship& ship = world.player;
+    if (input.held[KeyUp] != 0 && ship.animationState != kShipEntering) {
+        ship.up = 0;
+    }
+    if (input.held[KeyDown] != 0) {
+        ship.down = 0;
+    }
+    if (input.held[KeyLeft] != 0) {
+        ship.left = 0;
+    }
+    if (input.held[KeyRight] != 0) {
+        ship.right = 0;
+    }
+    if (input.held[KeyC] != 0) {
+        ship.gunTimer = 0.0f;
+        ship.firing = 0;
+    }
+    if (stylusSteering == 1) {
+        stylusSteering = 0;
+        if (ship.animationState != kShipEntering) {
+            StopShip(ship);
+        }
+    }
+    if (paused == 0 && (world.phase == kPhasePlay || world.phase == kPhaseStageClear)) {
+        OpenQuitMenu();
+        StopAllSounds();
+    }
+}
+
 void GameplayState::HandleInput(float dt) {
     InputState& input = Game().input;
     Ship& ship = world.player;
     const int32_t phase = world.phase;
+    if (paused != 0) {
+        HandleQuitMenuKeys(input);
+    }
     if (phase == kPhasePlay || phase == kPhaseStageClear) {
         HandleStylus(input, dt);
         if (input.held[KeyUp] != 0) {
@@ -98,7 +158,11 @@ void GameplayState::HandleInput(float dt) {
     // menu and all bomb keys but the digit 0.
     const bool intro = phase == kPhaseIntro;
     if (Take(input.released[KeyA]) && !intro) {
-        paused = 1 - paused;
+        if (paused != 0) {
+            paused = 0;
+        } else {
+            OpenQuitMenu();
+        }
     }
     if (Take(input.released[KeyB])) {
         if (paused != 0) {
@@ -168,9 +232,9 @@ void GameplayState::HandleStylus(InputState& input, float dt) {
                 const Vec2 point(static_cast<float>(stylusPoint.x),
                                  static_cast<float>(stylusPoint.y));
                 const int layer = menu->HitTest(point, Vec2(0.0f, 0.0f), 0.0f, 0);
-                if (layer == kResumeLayer) {
+                if (layer == kQuitItemResume) {
                     paused = 0;
-                } else if (layer == kQuitLayer) {
+                } else if (layer == kQuitItemQuit) {
                     SetNextState(kScreenMainMenu);
                 }
             }

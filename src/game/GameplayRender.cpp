@@ -17,6 +17,8 @@ constexpr int32_t kEndingPicture = 2;
 constexpr int32_t kEndingTitle = 4;
 constexpr int32_t kQuitMenuBack = 5;
 constexpr int32_t kQuitMenu = 6;
+constexpr int32_t kQuitMenuSelected = 7;  // the items' chosen look, layer by layer
+constexpr int32_t kQuitMenuCursor = 8;    // drawn at the chosen item's top-left
 constexpr int32_t kBombFlash = 0;
 constexpr int32_t kMuzzleFlare = 1;
 constexpr int32_t kBombBlast = 5;  // of the explosion entry
@@ -147,7 +149,35 @@ void GameplayState::RenderPlayfield() {
     }
     RenderHud();
     if (paused != 0) {
-        DrawAnimation(kBannerSprite, kQuitMenuBack, kOrigin, 0.0f);
-        DrawAnimation(kBannerSprite, kQuitMenu, kOrigin, 0.0f);
+        RenderQuitMenu();
+    }
+}
+
+// The items at clock 0, where the pen finds them; the chosen one in its
+// own look (when the collection has one) with the cursor beside it.
+void GameplayState::RenderQuitMenu() {
+    DrawAnimation(kBannerSprite, kQuitMenuBack, kOrigin, 0.0f);
+    const SpriteObj* banners = Game().sprites.GetObject(kBannerSprite);
+    const SpriteAnimation* items = banners != nullptr ? banners->GetAnimation(kQuitMenu) : nullptr;
+    if (items == nullptr) {
+        return;
+    }
+    const SpriteAnimation* chosen = banners->GetAnimation(kQuitMenuSelected);
+    for (int i = 0; i < items->LayerCount(); ++i) {
+        const SpriteLayer* layer = items->GetLayer(i);
+        const SpriteLayer* chosenLayer =
+            i == quitChoice && chosen != nullptr ? chosen->GetLayer(i) : nullptr;
+        if (chosenLayer != nullptr) {
+            chosenLayer->Draw(Game().display, kOrigin, quitMenuClock);
+        } else if (layer != nullptr) {
+            layer->Draw(Game().display, kOrigin, 0.0f);
+        }
+    }
+    const SpriteLayer* layer = items->GetLayer(quitChoice);
+    Rect bounds;
+    if (layer != nullptr && layer->Bounds(0.0f, &bounds)) {
+        DrawAnimation(kBannerSprite, kQuitMenuCursor,
+                      Vec2(static_cast<float>(bounds.Left()), static_cast<float>(bounds.Top())),
+                      quitMenuClock);
     }
 }

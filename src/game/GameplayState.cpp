@@ -78,6 +78,8 @@ void GameplayState::ResetScreen() {
     stylusSteering = 0;
     stylusPoint.x = 0;
     paused = 0;
+    quitChoice = kQuitItemResume;
+    quitMenuClock = 0.0f;
 }
 
 void GameplayState::StartGame(int32_t stage) {
@@ -217,6 +219,7 @@ bool GameplayState::Update(float dt, int) {
     }
     if (paused != 0) {
         StopAllSounds();
+        quitMenuClock += dt;
     }
     backgroundOffset = Vec2(camera.x * -kScreenPixelsX, camera.y * -kScreenPixelsY);
     HandleInput(dt);

@@ -21,6 +21,11 @@ class SpriteAnimation;
 class SpriteObj;
 struct InputState;
 
+// The quit menu's items, by the layer of banner animation 6 that draws
+// each (its stylus targets too); Resume is the upper one.
+constexpr int kQuitItemQuit = 0;
+constexpr int kQuitItemResume = 1;
+
 // Sprite collection entries the screen draws besides the world's own.
 constexpr int32_t kHudSprite = 26;     // energy bar, frame, bomb icon
 constexpr int32_t kBannerSprite = 28;  // banners, warning, quit menu, ending
@@ -44,6 +49,8 @@ public:
     bool Leave() override;
     bool Update(float dt, int managerPaused) override;
     bool Render() override;
+    // During play the game pauses under its quit menu (the music with it).
+    void FocusLost() override;
 
     // Everything of a saved game after the continue file's marker. LoadGame
     // takes nothing of a record that is damaged or does not fit the loaded
@@ -73,6 +80,11 @@ public:
     float energyBar = kFullEnergyBar;  // segments shown, 0 to 30
     float warningTime = 0.0f;          // seconds since the boss came near
 
+    // Not saved with the game: the quit menu's chosen item (a kQuitItem),
+    // Resume whenever the menu opens, and its animations' clock.
+    int quitChoice = kQuitItemResume;
+    float quitMenuClock = 0.0f;
+
 private:
     // The context's effect sounds for the world while sound is on; none
     // while it is off.
@@ -92,6 +104,8 @@ private:
     void StopAllSounds() const;
 
     // GameplayInput.cpp.
+    void OpenQuitMenu();
+    void HandleQuitMenuKeys(InputState& input);
     void HandleStylus(InputState& input, float dt);
     void SteerByStylus(float dt);
     void SteerLeft(float dt);
@@ -100,6 +114,7 @@ private:
 
     // GameplayRender.cpp.
     void RenderPlayfield();
+    void RenderQuitMenu();
     void RenderEnding();
     void DrawObject(const GameObject& object);
     void DrawAnimation(int32_t entry, int32_t animation, const Vec2& origin, float clock);

@@ -1,11 +1,12 @@
 // The game's view of the operating system: one window with a message queue,
-// the hardware key list, a 16-bit frame buffer, a millisecond clock, files
-// found through the program's folders, and a wave-out style audio output.
+// keys, controller buttons and text, a 16-bit frame buffer, a millisecond
+// clock, files found through the program's folders, and a wave-out style
+// audio output.
 //
 // Two backends implement this header and are chosen at link time:
 // platform/sdl (the real program) and platform/headless (tests and tools).
-// Both share platform/posix (the file system) and platform/common (the
-// default key list). Nothing outside platform/ includes SDL or an operating
+// Both share platform/posix (the file system) and platform/common (the key
+// and button names). Nothing outside platform/ includes SDL or an operating
 // system header. Every input event and every clock reading reaches the game
 // through this layer, in one order, so a run can be recorded and replayed.
 //
@@ -34,10 +35,15 @@ enum MessageCode : uint32_t {
     MsgQuit = 0x0012,       // wParam: exit code
     MsgKeyDown = 0x0100,    // wParam: virtual-key code
     MsgKeyUp = 0x0101,      // wParam: virtual-key code
+    MsgChar = 0x0102,       // wParam: a typed character, 0x20 .. 0x7E (see SetTextInput)
     MsgCommand = 0x0111,    // low 16 bits of wParam: command id (2 = close)
     MsgMouseMove = 0x0200,  // lParam: client x in bits 0..15, y in 16..31
     MsgLButtonDown = 0x0201,
     MsgLButtonUp = 0x0202,
+    // wParam: a PadButton. Several controllers holding one button make one
+    // press: the button-up comes when the last of them lets go.
+    MsgPadButtonDown = 0x0400,
+    MsgPadButtonUp = 0x0401,
 };
 
 enum SizeKind : uint32_t {
@@ -96,6 +102,19 @@ void SetWindowOptions(const WindowOptions& options);
 std::string WindowFailure();
 void DestroyGameWindow(Window window);
 
+// How the window shows on the desktop: fullscreen (the whole desktop, the
+// picture letterboxed) or a window whose size is a whole multiple of the
+// client area. Both apply to the game's window, shown or not; without one
+// they do nothing.
+void SetFullscreen(bool on);
+bool IsFullscreen();
+// The window's size as scale x the client area, for when it is not
+// fullscreen; 0 means the largest scale that fits the desktop, as the
+// window first opens.
+void SetWindowScale(int scale);
+// The largest scale whose window fits the desktop, at least 1.
+int LargestWindowScale();
+
 // Client rectangle in client pixels: left = top = 0, right = width,
 // bottom = height (exclusive, as the platform reports it).
 struct ClientRect {
@@ -115,34 +134,101 @@ intptr_t DefaultWindowProc(Window window, uint32_t code, uintptr_t wParam, intpt
 void PostQuitMessage(int exitCode);
 
 // ---------------------------------------------------------------------------
-// Keys
+// Keys, controller buttons and text
 
-// Virtual-key codes the backends produce.
+// Keyboard keys by what they mean on the player's layout: a key that types
+// a character is that character in lower case, any other key 0x40000000
+// plus its position code (the numbering SDL gives its key codes, so the SDL
+// backend passes them on as they come). MsgKeyDown and MsgKeyUp carry them.
 enum VirtualKey : uint32_t {
+    VkNone = 0,
+    VkBackspace = 0x08,
+    VkTab = 0x09,
     VkReturn = 0x0D,
-    VkLeft = 0x25,
-    VkUp = 0x26,
-    VkRight = 0x27,
-    VkDown = 0x28,
+    VkEscape = 0x1B,
+    VkSpace = 0x20,
     VkDigit0 = 0x30,  // .. 0x39
-    VkF8 = 0x77,
-    VkF9 = 0x78,
-    VkApp1 = 0xC1,
-    VkApp2 = 0xC2,
-    VkApp3 = 0xC3,
-    VkApp4 = 0xC4,
+    VkA = 0x61,       // the letters 'a' .. 'z': 0x61 .. 0x7A
+    VkD = 0x64,
+    VkQ = 0x71,
+    VkS = 0x73,
+    VkW = 0x77,
+    VkX = 0x78,
+    VkZ = 0x7A,
+    VkDelete = 0x7F,
+    VkF1 = 0x4000003A,  // .. VkF12 = 0x40000045
+    VkF8 = 0x40000041,
+    VkF9 = 0x40000042,
+    VkF11 = 0x40000044,
+    VkRight = 0x4000004F,
+    VkLeft = 0x40000050,
+    VkDown = 0x40000051,
+    VkUp = 0x40000052,
+    VkKeypadEnter = 0x40000058,
+    VkKeypad1 = 0x40000059,  // .. VkKeypad9 = 0x40000061
+    VkKeypad0 = 0x40000062,
+    VkLeftCtrl = 0x400000E0,
+    VkLeftShift = 0x400000E1,
+    VkLeftAlt = 0x400000E2,
+    VkRightCtrl = 0x400000E4,
+    VkRightShift = 0x400000E5,
+    VkRightAlt = 0x400000E6,
 };
 
-// The default key list in portrait orientation: the codes of the
-// direction keys, the A, B and C keys and the action (start) key.
-struct KeyList {
-    uint16_t up = 0, down = 0, left = 0, right = 0;
-    uint16_t a = 0, b = 0, c = 0, start = 0;
+// Whether a key types a character (space to '~'): while text input is on,
+// such keys are text, not game keys.
+constexpr bool IsTextKey(uint32_t key) {
+    return key >= 0x20 && key <= 0x7E;
+}
+
+// Game controller buttons, numbered as SDL numbers them. MsgPadButtonDown
+// and MsgPadButtonUp carry them; the left stick arrives as the d-pad.
+enum PadButton : uint32_t {
+    PadA = 0,  // the south face button
+    PadB,      // east
+    PadX,      // west
+    PadY,      // north
+    PadBack,
+    PadGuide,
+    PadStart,
+    PadLeftStick,
+    PadRightStick,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadMisc1,
+    PadPaddle1,
+    PadPaddle2,
+    PadPaddle3,
+    PadPaddle4,
+    PadTouchpad,
+    PadButtonCount,  // also: no button
 };
 
+// Opens and closes the input devices (game controllers; the keyboard needs
+// nothing).
 bool OpenInput();
 void CloseInput();
-KeyList GetDefaultKeys();
+
+// The name of a key as the settings file and the screens show it ("Return",
+// "Left Ctrl", "W", "Keypad 1"); "" for a key without a name.
+std::string KeyName(uint32_t key);
+// The key a name means, matched without regard to case; VkNone when none.
+uint32_t KeyFromName(const std::string& name);
+// The name of a controller button ("a", "start", "dpup"); "" for none.
+std::string ButtonName(uint32_t button);
+// The button a name means, matched without regard to case; PadButtonCount
+// when none.
+uint32_t ButtonFromName(const std::string& name);
+
+// While on, typed text also arrives as MsgChar, one printable character
+// (space to '~') each, after the key-down of the key that typed it; other
+// characters are not passed on. The system's input method may show. Off
+// at start.
+void SetTextInput(bool on);
 
 // ---------------------------------------------------------------------------
 // Display (the frame buffer)
@@ -392,6 +478,10 @@ WaveResult WaveOutWrite(WaveOut out, WaveHeader* header);
 // callback. Called from any thread but the callback's, it returns after
 // those callbacks have run.
 WaveResult WaveOutReset(WaveOut out);
+// Scales what the output plays from now on: 0 is silence, 1 (the value a
+// new output starts with) plays the samples as they are. Values outside
+// 0..1 are taken as the nearer end.
+WaveResult WaveOutSetVolume(WaveOut out, float volume);
 // Refused (WaveStillPlaying) while buffers are queued. Otherwise delivers
 // WaveClosed and frees the output; called from any thread but the
 // callback's, it returns after every callback of the output has run, so

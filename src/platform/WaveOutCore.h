@@ -34,6 +34,7 @@ struct ThreadImpl {
 namespace wavecore {
 
 constexpr uint32_t kMaxSampleRate = 384000;
+constexpr int kFullGain = 256;
 
 // Plain PCM the layer can play: 8-bit unsigned or 16-bit signed, mono or
 // stereo, a sensible rate and a block align that matches.
@@ -74,7 +75,48 @@ struct OutputState {
     WaveCallback callback = nullptr;
     uintptr_t instance = 0;
     std::deque<QueuedBuffer> queue;
+    // What the device mixes in, in 1/256ths of the samples: 0 (silent) to
+    // kFullGain (the samples as they are).
+    int gain = kFullGain;
 };
+
+// The gain of a volume 0..1; outside values (and NaN) are the nearer end.
+inline int GainOf(float volume) {
+    if (!(volume > 0.0f)) {
+        return 0;
+    }
+    if (volume >= 1.0f) {
+        return kFullGain;
+    }
+    return static_cast<int>(volume * static_cast<float>(kFullGain) + 0.5f);
+}
+
+// One 16-bit sample at a gain, rounded toward zero so silence stays silent.
+inline int16_t ScaleSample(int16_t sample, int gain) {
+    return static_cast<int16_t>(static_cast<int32_t>(sample) * gain / kFullGain);
+}
+
+// Count bytes of samples of the format at a gain, in place: 8-bit ones
+// around their middle 128, 16-bit little-endian ones around 0. A trailing
+// odd byte of 16-bit samples is left as it is.
+inline void ScaleSamples(const WaveFormat& format, int gain, uint8_t* bytes, uint32_t count) {
+    if (gain >= kFullGain) {
+        return;
+    }
+    if (format.bitsPerSample == 8) {
+        for (uint32_t i = 0; i < count; ++i) {
+            bytes[i] =
+                static_cast<uint8_t>(128 + (static_cast<int>(bytes[i]) - 128) * gain / kFullGain);
+        }
+        return;
+    }
+    for (uint32_t i = 0; i + 1 < count; i += 2) {
+        const int16_t sample = static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8));
+        const uint16_t scaled = static_cast<uint16_t>(ScaleSample(sample, gain));
+        bytes[i] = static_cast<uint8_t>(scaled & 0xFF);
+        bytes[i + 1] = static_cast<uint8_t>(scaled >> 8);
+    }
+}
 
 class Core {
 public:
@@ -197,6 +239,16 @@ public:
         }
         state->OnReset();
         WaitDelivered(lock);
+        return WaveOk;
+    }
+
+    WaveResult SetVolume(WaveOut handle, float volume) {
+        std::lock_guard<std::mutex> lock(mutex);
+        OutputState* state = Find(handle);
+        if (state == nullptr) {
+            return WaveError;
+        }
+        state->gain = GainOf(volume);
         return WaveOk;
     }
 

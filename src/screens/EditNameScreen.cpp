@@ -1,5 +1,5 @@
-// The name entry screen: keys and taps on the keyboard, the name with its
-// blinking cursor, and the continue file it leaves behind.
+// The name entry screen: typed text, keys and taps on the keyboard, the
+// name with its blinking cursor, and the continue file it leaves behind.
 #include "screens/EditNameScreen.h"
 
 #include "context/ScreenNames.h"
@@ -45,11 +45,13 @@ bool EditNameScreen::Enter() {
         }
     }
     done = 0;
+    game.ReadText(true);
     return true;
 }
 
 bool EditNameScreen::Leave() {
     GameContext& game = Game();
+    game.ReadText(false);
     if (done) {
         if (!WriteNothingToContinue(ContinuePath())) {
             game.ReportSaveFailure("the finished name entry");
@@ -95,6 +97,7 @@ bool EditNameScreen::Update(float /*dt*/, int paused) {
     const int right = Take(&input.released[KeyRight]);
     input.released[KeyB] = 0;
     const int tap = Take(&input.stylusDown);
+    TakeText(input);
 
     if (up) {
         selection = keyboard::Up(selection);
@@ -124,6 +127,23 @@ bool EditNameScreen::Update(float /*dt*/, int paused) {
         SetNextState(kScreenHighScore);
     }
     return true;
+}
+
+// Typed on a keyboard: characters go in (and the grid shows where they
+// are), Backspace erases, Enter accepts.
+void EditNameScreen::TakeText(InputState& input) {
+    for (int i = 0; i < input.textLength && done == 0; ++i) {
+        const char c = input.text[i];
+        if (c == kTextErase) {
+            Erase();
+        } else if (c == kTextEnter) {
+            Accept();
+        } else if (c >= ' ' && c <= '~') {
+            Type(c);
+            selection = c - ' ';
+        }
+    }
+    input.textLength = 0;
 }
 
 // One tap types a character or erases at once; End needs a tap to select

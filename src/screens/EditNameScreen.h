@@ -1,12 +1,14 @@
 // EditNameScreen (kScreenEditName): the player types a name for a
-// qualifying score on the on-screen keyboard, by the direction keys and
-// Start or by the stylus, at most maxNameLength characters. End hands the
+// qualifying score on a keyboard (Backspace erases, Enter ends) or on the
+// on-screen keyboard, by the direction keys and Start, a controller or the
+// stylus, at most maxNameLength characters. End hands the
 // name to the high-score screen in playerName. An entry left unfinished
 // (the program ended) is kept in "Data\Continue.dat" and resumed from the
 // level selection.
 #pragma once
 
 #include "context/GameScreen.h"
+#include "context/InputState.h"
 #include "util/String.h"
 
 class SpriteAnimation;
@@ -32,6 +34,7 @@ public:
     SpriteAnimation* overlay = nullptr;     // not owned
 
 private:
+    void TakeText(InputState& input);
     void Tap(int x, int y);
     void DrawKeyboard();
     void DrawName();

@@ -1,6 +1,7 @@
 // MainMenuScreen (kScreenMainMenu): the hub of the front end. Six items lead
 // to the level choice, the high scores, help, options, about and out of
 // the program; the menu music starts here after start-up and after a game.
+// Each visit opens on the item chosen on the visit before.
 #pragma once
 
 #include "context/GameScreen.h"

@@ -1,10 +1,12 @@
-// The option screen: its menu, the sound switch with the menu music, and
-// the sound setting file.
+// The option screen: its menu, the sound switch with the menu music, the
+// sound setting file, and the way to the other option screens.
 #include "screens/OptionScreen.h"
 
 #include "context/ScreenNames.h"
 #include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
+#include "screens/SettingsList.h"
+#include "sprite/SpriteAnimation.h"
 #include "util/Stream.h"
 #include "util/System.h"
 
@@ -29,9 +31,14 @@ void SaveSound(GameContext& game, const String& path) {
 
 bool OptionScreen::Enter() {
     GameContext& game = Game();
-    const int selection = game.soundEnabled ? ItemSoundOn : ItemSoundOff;
+    int selection = game.soundEnabled ? ItemSoundOn : ItemSoundOff;
+    if (comingBackTo >= 0) {
+        selection = comingBackTo;
+        comingBackTo = -1;
+    }
     menu.Setup(selection, FrontMenuLook(game, 54), Vec2(30.0f, 500.0f), 0, AlignLeft | AlignTop);
     menu.Open();
+    next = kScreenMainMenu;
     return true;
 }
 
@@ -65,17 +72,41 @@ bool OptionScreen::Update(float dt, int /*paused*/) {
             case ItemBack:
                 menu.StartClosing();
                 break;
+            case ItemControls:
+            case ItemVolume:
+            case ItemDisplay: {
+                static const char* const kScreens[] = {kScreenControls, kScreenVolume,
+                                                       kScreenDisplay};
+                next = kScreens[menu.selection - ItemControls];
+                comingBackTo = menu.selection;
+                menu.StartClosing();
+                break;
+            }
             default:
                 break;
         }
     }
     if (menu.state == MenuClosed) {
-        SetNextState(kScreenMainMenu);
+        SetNextState(next);
     }
     return true;
 }
 
 bool OptionScreen::Render() {
-    menu.Draw(&Game().display);
+    GameContext& game = Game();
+    menu.Draw(&game.display);
+    // The sound setting in use is checked on its item.
+    const SpriteAnimation* check = FrontAnimation(game, kSettingsCheck);
+    const SpriteLayer* item =
+        menu.state == MenuOpen && menu.look.openNormal != nullptr
+            ? menu.look.openNormal->GetLayer(game.soundEnabled != 0 ? ItemSoundOn : ItemSoundOff)
+            : nullptr;
+    Rect bounds;
+    if (check != nullptr && item != nullptr && item->Bounds(menu.stateTime, &bounds)) {
+        check->Draw(
+            game.display,
+            Vec2(static_cast<float>(bounds.Right() - 18), static_cast<float>(bounds.Top() + 6)),
+            0.0f);
+    }
     return true;
 }

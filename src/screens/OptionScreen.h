@@ -1,6 +1,8 @@
-// OptionScreen (kScreenOption): switches sound on or off. The choice takes
-// effect at once (the menu music stops or restarts) and is saved in
-// "Data\Sound.dat", which the load screen reads at the next start.
+// OptionScreen (kScreenOption): switches sound on or off, and leads to the
+// controls, volume and display screens. The sound choice takes effect at
+// once (the menu music stops or restarts) and is saved in "Data\Sound.dat",
+// which the load screen reads at the next start; the setting in use is
+// checked.
 #pragma once
 
 #include "context/GameScreen.h"
@@ -13,7 +15,14 @@ bool SaveSoundSetting(const String& path, int soundEnabled);
 
 class OptionScreen : public GameScreen {
 public:
-    enum Item { ItemSoundOn = 0, ItemSoundOff = 1, ItemBack = 2 };
+    enum Item {
+        ItemSoundOn = 0,
+        ItemSoundOff = 1,
+        ItemBack = 2,
+        ItemControls = 3,
+        ItemVolume = 4,
+        ItemDisplay = 5,
+    };
 
     OptionScreen() = default;
 
@@ -22,4 +31,9 @@ public:
     bool Render() override;
 
     Menu menu;
+    // The screen the closing menu leads to.
+    const char* next = nullptr;
+    // The item to open on when one of its screens comes back here; -1: the
+    // sound setting's.
+    int comingBackTo = -1;
 };

@@ -25,6 +25,21 @@ MenuInput TakeMenuInput(InputState& input) {
     return events;
 }
 
+ListInput TakeListInput(InputState& input) {
+    ListInput events;
+    events.up = Take(&input.released[KeyUp]);
+    events.down = Take(&input.released[KeyDown]);
+    events.left = Take(&input.released[KeyLeft]);
+    events.right = Take(&input.released[KeyRight]);
+    events.confirm = Take(&input.released[KeyStart]);
+    const int quitKey = Take(&input.released[KeyA]);
+    const int bombKey = Take(&input.released[KeyB]);
+    events.back = quitKey | bombKey;
+    events.tap = Take(&input.stylusDown);
+    events.tapPoint = input.stylusDownPos;
+    return events;
+}
+
 void ClearKeysAndTouch(InputState& input) {
     for (int i = 0; i < kKeySlotCount; ++i) {
         input.held[i] = 0;

@@ -5,22 +5,33 @@
 #include "font/BitmapFont.h"
 #include "screens/FrontAnimations.h"
 
+// Help opens on its controls, a list best left as it is wrapped.
 const TextScreenStyle kHelpStyle = {
-    &GameContext::helpText, &GameContext::helpRect, 1, 34, 35, 30.0f, 20.0f,
+    &GameContext::helpText, &GameContext::helpRect, TextLeft, 34, 35, 30.0f, 20.0f, 1,
 };
 const TextScreenStyle kAboutStyle = {
-    &GameContext::aboutText, &GameContext::aboutRect, 0, 25, 26, 0.0f, 0.0f,
+    &GameContext::aboutText, &GameContext::aboutRect, TextCentred, 25, 26, 0.0f, 0.0f, 0,
 };
+
+// Where the text's top starts when it opens at the frame's top.
+constexpr float kTopInset = 2.0f;
 
 bool TextScreen::Enter() {
     GameContext& game = Game();
     const Rect& frame = game.*style.frame;
     const int width = frame.Right() - frame.Left();
     const String wrapped = game.font.Wrap(game.*style.text, width);
-    // The text starts just below its frame.
-    Show(game, style.justify ? game.font.Justify(wrapped, width) : game.font.Centre(wrapped, width),
-         static_cast<float>(frame.Left()), static_cast<float>(frame.Bottom()),
-         style.backgroundAnimation, style.firstMenuAnimation);
+    // The text starts at its frame's top, or just below the frame.
+    const float y = style.startAtTop ? static_cast<float>(frame.Top()) + kTopInset
+                                     : static_cast<float>(frame.Bottom());
+    String laidOut = wrapped;
+    if (style.layout == TextJustified) {
+        laidOut = game.font.Justify(wrapped, width);
+    } else if (style.layout == TextCentred) {
+        laidOut = game.font.Centre(wrapped, width);
+    }
+    Show(game, laidOut, static_cast<float>(frame.Left()), y, style.backgroundAnimation,
+         style.firstMenuAnimation);
     return true;
 }
 

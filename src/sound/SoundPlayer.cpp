@@ -63,6 +63,7 @@ bool SoundPlayer::LoadWave(const String& path) {
         file.Close();
         return false;
     }
+    platform::WaveOutSetVolume(device, volume);
 
     single = dataLength <= static_cast<uint32_t>(kBufferSize) ? 1 : 0;
     bool prepared = true;
@@ -98,6 +99,13 @@ bool SoundPlayer::LoadWave(const String& path) {
     }
     loaded = 1;
     return true;
+}
+
+void SoundPlayer::SetVolume(float newVolume) {
+    volume = newVolume > 0.0f ? (newVolume < 1.0f ? newVolume : 1.0f) : 0.0f;
+    if (device != nullptr) {
+        platform::WaveOutSetVolume(device, volume);
+    }
 }
 
 void SoundPlayer::Rewind() {

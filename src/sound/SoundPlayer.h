@@ -12,7 +12,7 @@
 #include "util/Stream.h"
 #include "util/String.h"
 
-// Threads: LoadWave, Play, Stop, Release, IsPlaying and the destructor are
+// Threads: LoadWave, Play, Stop, Release, IsPlaying, SetVolume and the destructor are
 // called from the game thread. Each Play starts a short-lived starter
 // thread that queues the first buffers; the callback refills and re-queues
 // buffers and ends sounds on the audio layer's callback thread. `mutex`
@@ -44,6 +44,10 @@ public:
     void Stop();
     // 1 from Play until the sound ends or is stopped.
     int IsPlaying() const { return playing.load(); }
+    // How loud the sound plays, 0 (silent) to 1 (as recorded), from now on
+    // and for every later load. A new player plays at 1.
+    void SetVolume(float newVolume);
+    float Volume() const { return volume; }
     // Stops everything (a sound held whole is cut off too), closes the file
     // and the output, and leaves the player empty.
     void Release();
@@ -68,6 +72,7 @@ private:
     int32_t single = 0;
     uint32_t dataLength = 0;
     uint32_t dataOffset = 0;
+    float volume = 1.0f;
     platform::Thread starter = nullptr;
 
     // Guarded by mutex.

@@ -54,7 +54,7 @@ TEST_F(Boot, KeysAndStylusReachTheInputFlagsBeforeTheNextFrame) {
     game.RunFrames(1);
     game.KeyDown(platform::VkUp);
     game.Press(platform::VkReturn);
-    game.Press(0x3A);
+    game.Press(platform::VkF8);
     game.StylusDown(201, 303);
     game.RunFrames(1);
     const InputState& seen = probe->inputAtUpdate;

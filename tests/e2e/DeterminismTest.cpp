@@ -117,7 +117,7 @@ std::vector<Step> ScriptFor(int stage) {
         steps.push_back({at(6.0f + 2.4f * static_cast<float>(i)), Act::Press, digit, 0, 0});
     }
     steps.push_back({at(9.0f), Act::Press, kVkBomb, 0, 0});
-    steps.push_back({at(13.0f), Act::Press, platform::VkApp4, 0, 0});
+    steps.push_back({at(13.0f), Act::Press, platform::VkSpace, 0, 0});
     steps.push_back({at(15.0f), Act::Press, kVkQuitMenu, 0, 0});
     steps.push_back({at(16.0f), Act::Press, kVkQuitMenu, 0, 0});
     steps.push_back({at(17.0f), Act::PenDown, 0, 120, 250});

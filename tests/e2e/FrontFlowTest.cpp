@@ -11,8 +11,10 @@
 
 #include "context/ScreenNames.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 #include "screens/EditNameScreen.h"
 #include "screens/HighScoreScreen.h"
+#include "screens/MainMenuScreen.h"
 #include "sprite/SpriteAnimation.h"
 #include "sprite/SpriteLayer.h"
 #include "sprite/SpriteObj.h"
@@ -105,6 +107,13 @@ protected:
         game->Tap(x, y);
         game->RunFrames(1);
     }
+    // One controller button press, seen by the next frame.
+    void Button(uint32_t button, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            game->PressButton(button);
+            game->RunFrames(1);
+        }
+    }
     void Shot(const std::string& name) { game->SaveFramePng(name); }
     // The menu music, when the Data has it.
     void ExpectMusic(bool playing, const char* why) {
@@ -139,8 +148,10 @@ protected:
         ASSERT_TRUE(RunUntil(kScreenMainMenu));
         Settle();
     }
-    // Chooses a main menu item by keys (the menu opens on the first item).
+    // Chooses a main menu item by keys, from the top item (the menu opens
+    // on the item chosen last).
     void Choose(MainItem item) {
+        Key(platform::VkUp, Exit);
         Key(platform::VkDown, item);
         Key(platform::VkReturn);
     }
@@ -232,6 +243,8 @@ TEST_F(FrontFlow, EveryMainMenuItemLeadsInAndBackOut) {
                 ASSERT_TRUE(RunUntil(kScreenMainMenu, 200));
                 Settle();
             }
+            EXPECT_EQ(static_cast<MainMenuScreen*>(game->Context().current)->menu.selection, c.item)
+                << "the menu comes back on the item it was left by";
         }
     }
     ExpectMusic(true, "the music ran on throughout");
@@ -297,10 +310,13 @@ TEST_F(FrontFlow, AQualifyingScoreGoesThroughTheNameEntryAndIsFiled) {
     Choose(HighScores);
     ASSERT_TRUE(RunUntil(kScreenEditName));
     game->RunFrames(30);
-    // "A" by keys: from the space, three rows down and three right.
-    Key(platform::VkDown, 3);
-    Key(platform::VkRight, 3);
-    Key(platform::VkReturn);
+    // "A" by the arrow keys and the controller: from the space, three rows
+    // down and three right, then the A button.
+    Key(platform::VkDown, 2);
+    Button(platform::PadDown);
+    Key(platform::VkRight, 2);
+    Button(platform::PadRight);
+    Button(platform::PadA);
     // Then "CE" by taps and End by two taps.
     TapName("CE");
     Shot("editname.png");
@@ -314,6 +330,36 @@ TEST_F(FrontFlow, AQualifyingScoreGoesThroughTheNameEntryAndIsFiled) {
     EXPECT_EQ(records[3].score, 12000);
     EXPECT_EQ(records[0].score, 5000) << "the lowest left the table";
     EXPECT_EQ(game->ReadFile(kContinueFile), (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+// On a keyboard the name is typed as text: letters are not the steering
+// keys here, Backspace erases and Enter files the name.
+TEST_F(FrontFlow, ANameTypedOnTheKeyboardIsFiled) {
+    ToMainMenu();
+    game->Context().score = 12000;
+    Choose(HighScores);
+    ASSERT_TRUE(RunUntil(kScreenEditName));
+    game->RunFrames(30);
+    EXPECT_TRUE(platform::headless::TextInputOn());
+    game->TypeText("Ace 7x");
+    game->RunFrames(1);
+    Key(platform::VkBackspace);
+    game->RunFrames(20);
+    Shot("editname_typing.png");
+    EXPECT_EQ(game->Context().input.textLength, 0) << "the screen took the text";
+    auto* entry = static_cast<EditNameScreen*>(game->Context().current);
+    EXPECT_EQ(std::string(entry->name.CStr()), "Ace 7");
+    EXPECT_EQ(entry->selection, 'x' - 32) << "the grid shows the last typed character";
+    Key(platform::VkReturn);
+    ASSERT_TRUE(RunUntil(kScreenHighScore, 10));
+    EXPECT_FALSE(platform::headless::TextInputOn()) << "off once the name is in";
+    Settle();
+    BackByKeys();
+    const std::vector<Record> records =
+        Records(game->ReadFile(GameHarness::Player("Highscore.dat")));
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[3].name, "Ace 7");
+    EXPECT_EQ(records[3].score, 12000);
 }
 
 TEST_F(FrontFlow, ANameEntryLeftByQuittingResumesFromTheLevelSelection) {

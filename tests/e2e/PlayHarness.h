@@ -22,10 +22,10 @@
 
 namespace playtest {
 
-// The keys as the headless machine's key list produces them.
-constexpr uint32_t kVkQuitMenu = platform::VkApp1;  // KeyA
-constexpr uint32_t kVkBomb = platform::VkApp2;      // KeyB
-constexpr uint32_t kVkFire = platform::VkApp3;      // KeyC
+// The keys of the default bindings.
+constexpr uint32_t kVkQuitMenu = platform::VkEscape;  // KeyA
+constexpr uint32_t kVkBomb = platform::VkX;           // KeyB
+constexpr uint32_t kVkFire = platform::VkZ;           // KeyC
 constexpr uint32_t kVkStart = platform::VkReturn;
 
 // Frames of 16 ms: about a minute of play.

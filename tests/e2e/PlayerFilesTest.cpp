@@ -126,7 +126,12 @@ TEST(ReadOnlyUserFolder, TheGamePlaysOnAndSaysWhatItCouldNotSave) {
     EXPECT_FALSE(context.NoticeShown());
     ASSERT_TRUE(session.RunUntilScreen(kScreenMainMenu, 300));
 
-    // A game left through the quit menu cannot be kept for later.
+    // A game left through the quit menu cannot be kept for later. The main
+    // menu comes back on Options, the item left last: up to Play first.
+    for (int i = 0; i < 6; ++i) {
+        game.Press(platform::VkUp);
+        session.RunFrames(2);
+    }
     ASSERT_TRUE(session.StartGame());
     ASSERT_TRUE(session.PlayUntilSteering());
     game.Press(playtest::kVkQuitMenu);

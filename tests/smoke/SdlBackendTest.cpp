@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/common/KeyNames.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace platform {
@@ -64,6 +65,15 @@ protected:
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    void PushText(const char* text) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(window->sdlWindow);
+        SDL_strlcpy(event.text.text, text, sizeof event.text.text);
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
     void PushWindowEvent(uint8_t what, uint32_t windowId = 0) {
@@ -172,19 +182,20 @@ TEST_F(SdlBackend, WindowEventsBecomeWindowMessages) {
     EXPECT_TRUE(Drain().empty());
 }
 
-TEST_F(SdlBackend, KeysArriveAsVirtualKeysWithRepeats) {
+TEST_F(SdlBackend, KeysArriveByTheirKeyCodesWithRepeats) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_X);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_X, true);
     PushKey(SDL_KEYUP, SDL_SCANCODE_X);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER);
-    PushKey(SDL_KEYDOWN, SDL_SCANCODE_Q);  // not a game key
     PushKey(SDL_KEYUP, SDL_SCANCODE_KP_ENTER);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_UNKNOWN);  // no key code: not passed on
+    PushKey(SDL_KEYUP, SDL_SCANCODE_Q);          // never went down here
     const std::vector<Message> messages = Drain();
-    const std::vector<std::pair<uint32_t, uintptr_t>> expected = {{MsgKeyDown, VkApp2},
-                                                                  {MsgKeyDown, VkApp2},
-                                                                  {MsgKeyUp, VkApp2},
-                                                                  {MsgKeyDown, VkReturn},
-                                                                  {MsgKeyUp, VkReturn}};
+    const std::vector<std::pair<uint32_t, uintptr_t>> expected = {{MsgKeyDown, VkX},
+                                                                  {MsgKeyDown, VkX},
+                                                                  {MsgKeyUp, VkX},
+                                                                  {MsgKeyDown, VkKeypadEnter},
+                                                                  {MsgKeyUp, VkKeypadEnter}};
     ASSERT_EQ(messages.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(messages[i].code, expected[i].first) << i;
@@ -193,32 +204,53 @@ TEST_F(SdlBackend, KeysArriveAsVirtualKeysWithRepeats) {
     }
 }
 
-TEST_F(SdlBackend, TwoKeysForOneDirectionReleaseTogether) {
-    PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
-    PushKey(SDL_KEYDOWN, SDL_SCANCODE_UP);
-    PushKey(SDL_KEYUP, SDL_SCANCODE_W);
-    EXPECT_TRUE(DrainCode(MsgKeyUp).empty());  // the arrow still holds Up
-    PushKey(SDL_KEYUP, SDL_SCANCODE_UP);
-    const std::vector<Message> up = DrainCode(MsgKeyUp);
-    ASSERT_EQ(up.size(), 1u);
-    EXPECT_EQ(up[0].wParam, VkUp);
+// Typed text is passed on as printable ASCII; the rest of UTF-8 is not.
+TEST_F(SdlBackend, TextArrivesAsPrintableCharacters) {
+    SetTextInput(true);
+    PushText("Ace 7");
+    PushText("\xC3\xA9~");  // an e with an accent, then a tilde
+    std::string typed;
+    for (const Message& m : DrainCode(MsgChar)) {
+        typed += static_cast<char>(m.wParam);
+    }
+    EXPECT_EQ(typed, "Ace 7~");
+    SetTextInput(false);
 }
 
-TEST_F(SdlBackend, LosingFocusLetsGoOfHeldKeysFirst) {
+TEST_F(SdlBackend, LosingFocusForgetsHeldKeysWithoutKeyUps) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
     Drain();
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    // SDL's own key-ups after the focus left are not heard twice.
+    // SDL's own key-ups after the focus left are not heard: the game has
+    // forgotten those keys as well.
     PushKey(SDL_KEYUP, SDL_SCANCODE_Z);
     const std::vector<Message> messages = Drain();
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0].code, MsgKeyUp);
-    EXPECT_EQ(messages[0].wParam, VkApp3);
-    EXPECT_EQ(messages[1].code, MsgKeyUp);
-    EXPECT_EQ(messages[1].wParam, VkLeft);
-    EXPECT_EQ(messages[2].code, MsgActivate);
-    EXPECT_EQ(messages[2].wParam, 0u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].code, MsgActivate);
+    EXPECT_EQ(messages[0].wParam, 0u);
+}
+
+// The names are SDL's, and the headless backend's table names the keys
+// and buttons alike, so a settings file reads the same on both.
+TEST(SdlNames, AgreeWithTheTableOfTheHeadlessBackend) {
+    for (int i = 0; i < names::kNamedKeyCount; ++i) {
+        const names::NamedKey& key = names::kNamedKeys[i];
+        EXPECT_EQ(KeyName(key.key), key.name);
+        EXPECT_EQ(KeyFromName(key.name), key.key) << key.name;
+    }
+    for (uint32_t c = 0x21; c <= 0x7E; ++c) {
+        EXPECT_EQ(KeyName(c), names::KeyNameFromTable(c)) << c;
+        EXPECT_EQ(KeyFromName(names::KeyNameFromTable(c)), names::KeyFromTable(KeyName(c))) << c;
+    }
+    for (uint32_t b = 0; b < PadButtonCount; ++b) {
+        EXPECT_EQ(ButtonName(b), names::kButtonNames[b]);
+        EXPECT_EQ(ButtonFromName(names::kButtonNames[b]), b);
+    }
+    EXPECT_EQ(KeyFromName("left ctrl"), static_cast<uint32_t>(VkLeftCtrl)) << "any case";
+    EXPECT_EQ(KeyFromName("Nonsense"), static_cast<uint32_t>(VkNone));
+    EXPECT_EQ(ButtonFromName("Nonsense"), static_cast<uint32_t>(PadButtonCount));
+    EXPECT_EQ(ButtonName(PadButtonCount), "");
 }
 
 TEST_F(SdlBackend, F11SwitchesFullscreenAndIsNotPassedOn) {
@@ -232,6 +264,25 @@ TEST_F(SdlBackend, F11SwitchesFullscreenAndIsNotPassedOn) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
     Drain();
     EXPECT_EQ(SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+TEST_F(SdlBackend, TheGameSetsFullscreenAndTheWindowScale) {
+    SetFullscreen(true);
+    EXPECT_TRUE(IsFullscreen());
+    SetFullscreen(false);
+    EXPECT_FALSE(IsFullscreen());
+    const int largest = LargestWindowScale();
+    ASSERT_GE(largest, 1);
+    struct Case {
+        int asked, got;
+    };
+    for (const Case c : {Case{1, 1}, Case{0, largest}, Case{largest + 5, largest}}) {
+        SetWindowScale(c.asked);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->sdlWindow, &w, &h);
+        EXPECT_EQ(w, 240 * c.got) << "scale " << c.asked;
+        EXPECT_EQ(h, 320 * c.got) << "scale " << c.asked;
+    }
 }
 
 // The stylus point is in the game's 240 x 320 client pixels whatever the
@@ -304,18 +355,22 @@ TEST_F(SdlBackend, ControllersArePluggedInAndOutWhileRunning) {
         std::vector<std::pair<uint32_t, uintptr_t>> heard;
     };
     const Step steps[] = {
-        {SDL_CONTROLLER_BUTTON_A, 0, 1, {{MsgKeyDown, VkReturn}}},
-        {SDL_CONTROLLER_BUTTON_A, 0, 0, {{MsgKeyUp, VkReturn}}},
-        {SDL_CONTROLLER_BUTTON_START, 0, 1, {{MsgKeyDown, VkApp1}}},
-        {SDL_CONTROLLER_BUTTON_START, 0, 0, {{MsgKeyUp, VkApp1}}},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 1, {{MsgKeyDown, VkLeft}}},
-        {-1, SDL_CONTROLLER_AXIS_LEFTX, -30000, {{MsgKeyDown, VkLeft}}},
+        {SDL_CONTROLLER_BUTTON_A, 0, 1, {{MsgPadButtonDown, PadA}}},
+        {SDL_CONTROLLER_BUTTON_A, 0, 0, {{MsgPadButtonUp, PadA}}},
+        {SDL_CONTROLLER_BUTTON_START, 0, 1, {{MsgPadButtonDown, PadStart}}},
+        {SDL_CONTROLLER_BUTTON_START, 0, 0, {{MsgPadButtonUp, PadStart}}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 1, {{MsgPadButtonDown, PadLeft}}},
+        {-1, SDL_CONTROLLER_AXIS_LEFTX, -30000, {{MsgPadButtonDown, PadLeft}}},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 0, {}},  // the stick still holds left
-        {-1, SDL_CONTROLLER_AXIS_LEFTX, 30000, {{MsgKeyUp, VkLeft}, {MsgKeyDown, VkRight}}},
+        {-1,
+         SDL_CONTROLLER_AXIS_LEFTX,
+         30000,
+         {{MsgPadButtonUp, PadLeft}, {MsgPadButtonDown, PadRight}}},
         {-1, SDL_CONTROLLER_AXIS_LEFTX, 12000, {}},  // hysteresis
-        {-1, SDL_CONTROLLER_AXIS_LEFTX, 0, {{MsgKeyUp, VkRight}}},
-        {-1, SDL_CONTROLLER_AXIS_LEFTY, 20000, {{MsgKeyDown, VkDown}}},
-        {SDL_CONTROLLER_BUTTON_X, 0, 1, {{MsgKeyDown, VkApp3}}},
+        {-1, SDL_CONTROLLER_AXIS_LEFTX, 0, {{MsgPadButtonUp, PadRight}}},
+        {-1, SDL_CONTROLLER_AXIS_LEFTY, 20000, {{MsgPadButtonDown, PadDown}}},
+        {SDL_CONTROLLER_BUTTON_X, 0, 1, {{MsgPadButtonDown, PadX}}},
+        {SDL_CONTROLLER_BUTTON_Y, 0, 1, {{MsgPadButtonDown, PadY}}},
     };
     int index = 0;
     for (const Step& step : steps) {
@@ -326,21 +381,22 @@ TEST_F(SdlBackend, ControllersArePluggedInAndOutWhileRunning) {
         }
         std::vector<std::pair<uint32_t, uintptr_t>> heard;
         for (const Message& m : Drain()) {
-            if (m.code == MsgKeyDown || m.code == MsgKeyUp) {
+            if (m.code == MsgPadButtonDown || m.code == MsgPadButtonUp) {
                 heard.emplace_back(m.code, m.wParam);
             }
         }
         EXPECT_EQ(heard, step.heard) << "step " << index;
         ++index;
     }
-    // Unplugged while holding down and C: both are let go.
+    // Unplugged while holding down, X and Y: all are let go.
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
     std::vector<std::pair<uint32_t, uintptr_t>> heard;
     for (const Message& m : Drain()) {
         heard.emplace_back(m.code, m.wParam);
     }
-    EXPECT_EQ(heard, (std::vector<std::pair<uint32_t, uintptr_t>>{{MsgKeyUp, VkDown},
-                                                                  {MsgKeyUp, VkApp3}}));
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<uint32_t, uintptr_t>>{
+                  {MsgPadButtonUp, PadDown}, {MsgPadButtonUp, PadX}, {MsgPadButtonUp, PadY}}));
 }
 
 TEST_F(SdlBackend, TheFrameBufferIsPresentedOnlyBetweenBeginAndEnd) {
@@ -399,7 +455,7 @@ TEST_F(SdlBackend, QuitAndTheDefaultWindowProcedure) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
     ASSERT_TRUE(WaitMessage(&message));
     EXPECT_EQ(message.code, MsgKeyDown);
-    EXPECT_EQ(message.wParam, VkApp4);
+    EXPECT_EQ(message.wParam, VkSpace);
 }
 
 TEST(SdlSystem, ClockAndProgramPath) {

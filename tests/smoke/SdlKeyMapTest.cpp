@@ -1,4 +1,4 @@
-// The key map, shared key holds and the stick's dead zone.
+// Key and button codes of events, shared holds and the stick's dead zone.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,71 +9,31 @@
 namespace platform::sdl {
 namespace {
 
-TEST(SdlKeyMap, KeyboardKeysSendTheirVirtualKeys) {
-    struct Case {
-        SDL_Scancode key;
-        uint32_t vk;
+TEST(SdlKeyMap, KeysAndButtonsPassTheirCodesOn) {
+    SDL_Keysym key;
+    SDL_zero(key);
+    struct KeyCase {
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+        uint32_t code;
     };
-    const Case cases[] = {
-        {SDL_SCANCODE_UP, VkUp},
-        {SDL_SCANCODE_W, VkUp},
-        {SDL_SCANCODE_DOWN, VkDown},
-        {SDL_SCANCODE_S, VkDown},
-        {SDL_SCANCODE_LEFT, VkLeft},
-        {SDL_SCANCODE_A, VkLeft},
-        {SDL_SCANCODE_RIGHT, VkRight},
-        {SDL_SCANCODE_D, VkRight},
-        {SDL_SCANCODE_RETURN, VkReturn},
-        {SDL_SCANCODE_KP_ENTER, VkReturn},
-        {SDL_SCANCODE_ESCAPE, VkApp1},
-        {SDL_SCANCODE_X, VkApp2},
-        {SDL_SCANCODE_Z, VkApp3},
-        {SDL_SCANCODE_LCTRL, VkApp3},
-        {SDL_SCANCODE_SPACE, VkApp4},
-        {SDL_SCANCODE_0, 0x30},
-        {SDL_SCANCODE_1, 0x31},
-        {SDL_SCANCODE_5, 0x35},
-        {SDL_SCANCODE_9, 0x39},
-        {SDL_SCANCODE_KP_0, 0x30},
-        {SDL_SCANCODE_KP_1, 0x31},
-        {SDL_SCANCODE_KP_9, 0x39},
-        {SDL_SCANCODE_F8, VkF8},
-        {SDL_SCANCODE_F9, VkF9},
-        // Not passed to the game.
-        {SDL_SCANCODE_F11, 0},
-        {SDL_SCANCODE_F10, 0},
-        {SDL_SCANCODE_RCTRL, 0},
-        {SDL_SCANCODE_Q, 0},
-        {SDL_SCANCODE_KP_PERIOD, 0},
-        {SDL_SCANCODE_UNKNOWN, 0},
+    const KeyCase keys[] = {
+        {SDL_SCANCODE_UP, SDLK_UP, VkUp},
+        {SDL_SCANCODE_W, SDLK_w, VkW},
+        {SDL_SCANCODE_W, SDLK_z, VkZ},  // a layout with Z where W is: the key's meaning counts
+        {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, VkKeypadEnter},
+        {SDL_SCANCODE_F11, SDLK_F11, 0},  // switches fullscreen instead
+        {SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, 0},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(VirtualKeyForScancode(c.key), c.vk) << SDL_GetScancodeName(c.key);
+    for (const KeyCase& c : keys) {
+        key.scancode = c.scancode;
+        key.sym = c.sym;
+        EXPECT_EQ(KeyForEvent(key), c.code) << SDL_GetKeyName(c.sym);
     }
-}
-
-TEST(SdlKeyMap, ControllerButtonsSendTheirVirtualKeys) {
-    struct Case {
-        SDL_GameControllerButton button;
-        uint32_t vk;
-    };
-    const Case cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, VkUp},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VkDown},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VkLeft},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VkRight},
-        {SDL_CONTROLLER_BUTTON_A, VkReturn},
-        {SDL_CONTROLLER_BUTTON_B, VkApp2},
-        {SDL_CONTROLLER_BUTTON_X, VkApp3},
-        {SDL_CONTROLLER_BUTTON_START, VkApp1},
-        {SDL_CONTROLLER_BUTTON_Y, 0},
-        {SDL_CONTROLLER_BUTTON_BACK, 0},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},
-        {SDL_CONTROLLER_BUTTON_INVALID, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(VirtualKeyForButton(c.button), c.vk) << static_cast<int>(c.button);
-    }
+    EXPECT_EQ(ButtonForEvent(SDL_CONTROLLER_BUTTON_A), static_cast<uint32_t>(PadA));
+    EXPECT_EQ(ButtonForEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), static_cast<uint32_t>(PadRight));
+    EXPECT_EQ(ButtonForEvent(SDL_CONTROLLER_BUTTON_MAX), static_cast<uint32_t>(PadButtonCount));
+    EXPECT_EQ(ButtonForEvent(255), static_cast<uint32_t>(PadButtonCount));
 }
 
 TEST(SdlKeyHolds, KeyUpOnlyWhenTheLastHolderLetsGo) {
@@ -107,19 +67,19 @@ TEST(SdlKeyHolds, ReleasingAControllerKeepsOtherHolders) {
     holds.Press(VkUp, ControllerSource(3, SDL_CONTROLLER_BUTTON_DPAD_UP));
     holds.Press(VkUp, KeyboardSource(SDL_SCANCODE_UP));
     holds.Press(VkReturn, ControllerSource(3, SDL_CONTROLLER_BUTTON_A));
-    holds.Press(VkApp2, ControllerSource(3, SDL_CONTROLLER_BUTTON_B));
-    holds.Press(VkApp2, ControllerSource(4, SDL_CONTROLLER_BUTTON_B));
+    holds.Press(VkX, ControllerSource(3, SDL_CONTROLLER_BUTTON_B));
+    holds.Press(VkX, ControllerSource(4, SDL_CONTROLLER_BUTTON_B));
 
     std::vector<uint32_t> up;
     holds.ReleaseController(3, &up);
     EXPECT_EQ(up, std::vector<uint32_t>{VkReturn});  // Up and B are still held elsewhere
     EXPECT_TRUE(holds.Held(VkUp));
-    EXPECT_TRUE(holds.Held(VkApp2));
+    EXPECT_TRUE(holds.Held(VkX));
 
-    up.clear();
-    holds.ReleaseAll(&up);
-    EXPECT_EQ(up, (std::vector<uint32_t>{VkUp, VkApp2}));
+    holds.Forget();
     EXPECT_FALSE(holds.Held(VkUp));
+    EXPECT_FALSE(holds.Release(VkX, ControllerSource(4, SDL_CONTROLLER_BUTTON_B)))
+        << "a forgotten hold lets go without an up";
 }
 
 TEST(SdlStickAxis, DeadZoneWithHysteresis) {

@@ -118,9 +118,10 @@ wait_until "[ \"\$(head4 '$user_data/Sound.dat')\" = 00000000 ]" 50 ||
     fail "Options -> Sound Off wrote no sound setting into $user_data"
 [ "$(stat -c %s "$user_data/Sound.dat")" -eq 4 ] || fail "the sound setting is not 4 bytes"
 
-# Play, stage 1; the quit menu (Escape), then back to the main menu (X).
+# Play (the main menu comes back on Options, the item left last), stage 1;
+# the quit menu (Escape), then back to the main menu (X).
 sleep 2
-keys Return
+keys Up Up Up Return
 sleep 2
 keys Return
 sleep 4

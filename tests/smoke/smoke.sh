@@ -178,14 +178,14 @@ if [ "$mode" = probe ]; then
     xdotool windowsize "$wid" 720 960
     xdotool windowfocus "$wid"
 
-    # Keys arrive as the game's virtual keys.
+    # Keys arrive by their key codes.
     xdotool key x
-    expect_said "key down c2"
-    expect_said "key up c2"
+    expect_said "key down 78"
+    expect_said "key up 78"
     xdotool key Return
     expect_said "key down d"
     xdotool key Escape
-    expect_said "key down c1"
+    expect_said "key down 1b"
     # The mouse is the stylus, in 240 x 320 client pixels; it moves the
     # stylus only while the button is down.
     xdotool mousemove --window "$wid" 301 451 mousedown 1

@@ -132,6 +132,17 @@ bool GameHarness::Boot(Program::AddStates addStates) {
     return true;
 }
 
+bool GameHarness::Restart(Program::AddStates addStates) {
+    Finish();
+    program.reset();
+    platform::headless::Reset();
+    platform::headless::SetModuleFileName(folder + "zarnoth");
+    booted = false;
+    finished = false;
+    exitCode = 0;
+    return Boot(std::move(addStates));
+}
+
 int GameHarness::RunFrames(int n, uint32_t msPerFrame) {
     int ran = 0;
     for (int frame = 0; frame < n && Running(); ++frame) {
@@ -210,6 +221,22 @@ void GameHarness::KeyUp(uint32_t vk) {
 }
 void GameHarness::Press(uint32_t vk) {
     platform::headless::PressKey(vk);
+}
+void GameHarness::PressButton(uint32_t button) {
+    platform::headless::PressButton(button);
+}
+void GameHarness::ButtonDown(uint32_t button) {
+    platform::headless::PostButtonDown(button);
+}
+void GameHarness::ButtonUp(uint32_t button) {
+    platform::headless::PostButtonUp(button);
+}
+void GameHarness::TypeText(const std::string& text) {
+    platform::headless::TypeText(text);
+}
+void GameHarness::Focus(bool active) {
+    platform::headless::PostRawMessage(platform::MsgActivate, active ? 1 : 0, 0);
+    RunPending();
 }
 void GameHarness::StylusDown(int x, int y) {
     platform::headless::PostStylusDown(x, y);

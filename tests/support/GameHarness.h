@@ -98,6 +98,10 @@ public:
     // Starts the program. False when it ended at once; Finish() then
     // returns its start's exit code.
     bool Boot(Program::AddStates addStates = {});
+    // Ends the program as Finish does and starts it again in the same
+    // folder on a freshly reset machine, as a player starting the game
+    // another time. False when it ended at once.
+    bool Restart(Program::AddStates addStates = {});
     // Runs n frames of msPerFrame each; returns the frames that ran, fewer
     // when the loop ended or no frame could run (window hidden or inactive).
     int RunFrames(int n, uint32_t msPerFrame = 16);
@@ -121,7 +125,14 @@ public:
     // --- input (queued; dispatched by the next RunFrames/RunPending) -------
     void KeyDown(uint32_t vk);
     void KeyUp(uint32_t vk);
-    void Press(uint32_t vk);  // down then up
+    void Press(uint32_t vk);            // down then up
+    void PressButton(uint32_t button);  // a controller button, down then up
+    void ButtonDown(uint32_t button);
+    void ButtonUp(uint32_t button);
+    // Types on the keyboard (platform::headless::TypeText).
+    void TypeText(const std::string& text);
+    // The window loses or gains the focus; handled at once (RunPending).
+    void Focus(bool active);
     void StylusDown(int x, int y);
     void StylusMove(int x, int y);
     void StylusUp(int x, int y);

@@ -127,7 +127,7 @@ TEST(AppCreateStates, FillsTheSharedTextsAndRectangles) {
     EXPECT_EQ(game.stage, 0);
 
     EXPECT_EQ(game.aboutRect, Rect(15, 62, 200, 256));
-    EXPECT_EQ(game.helpRect, Rect(15, 62, 210, 256));
+    EXPECT_EQ(game.helpRect, Rect(22, 62, 217, 256));
     EXPECT_EQ(game.highScoreRect, Rect(15, 62, 200, 256));
     EXPECT_EQ(game.nameFieldRect, Rect(15, 61, 210, 80));
     EXPECT_EQ(game.nameFieldRect.Width(), 196);
@@ -135,13 +135,10 @@ TEST(AppCreateStates, FillsTheSharedTextsAndRectangles) {
     EXPECT_EQ(game.keyboardRect.Width(), 222);
     EXPECT_EQ(game.keyboardRect.Height(), 172);
 
+    // The Help text is the controls as bound, first.
     const std::string help = game.helpText.CStr();
-    EXPECT_EQ(help.size(), 761u);
-    EXPECT_EQ(help, kHelpText);
-    EXPECT_EQ(help.rfind("The more enemies you destroy the higher scores you gain.  You", 0), 0u);
-    EXPECT_NE(help.find("To quit the game, select\r\nSOFT KEY 2 Setting bombs\r\n"),
-              std::string::npos);
-    EXPECT_EQ(help.substr(help.size() - 32), "\r\nSOFT KEY 3 Manual gun shooting");
+    EXPECT_EQ(help, HelpTextFor(Bindings::Defaults()).CStr());
+    EXPECT_EQ(help.rfind("KEYBOARD\r\nSteer: arrows, W A S D\r\n", 0), 0u);
 
     const std::string about = game.aboutText.CStr();
     const std::string closing = "\r\n2026\r\nthe Zarnoth project\r\nReleased under the MIT License";

@@ -68,13 +68,14 @@ TEST_F(BuildFolder, SameSourcesGiveTheSameBytes) {
 
 TEST_F(BuildFolder, GameFilesAreKeptAndStaleOutputRemoved) {
     fs::create_directories(root / "d");
-    const char* own[] = {"Sound.dat", "Continue.dat", "Highscore.dat", "SOUND.DAT"};
+    const char* own[] = {"Sound.dat", "Continue.dat", "Highscore.dat", "SOUND.DAT", "settings.ini"};
     for (const char* name : own)
         Write(root / "d" / name, std::string("keep ") + name);
     Write(root / "d" / "Old.bmp", "from an earlier build");
     Write(root / "d" / "Mine.txt", "not the compiler's");
     // An earlier build claims to have written some of them.
-    Write(root / "d.stamp", "Old.bmp\nSound.dat\nContinue.dat\nHighscore.dat\n../outside\n");
+    Write(root / "d.stamp",
+          "Old.bmp\nSound.dat\nContinue.dat\nHighscore.dat\nsettings.ini\n../outside\n");
     Write(root / "outside", "outside");
     std::string error;
     ASSERT_TRUE(BuildData(Options("d"), &error)) << error;

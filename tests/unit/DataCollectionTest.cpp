@@ -126,7 +126,7 @@ TEST_F(BuiltData, FrontEndMenusHaveOneLayerPerItem) {
         {"about", 27, 32, 3},
         {"help", 36, 41, 3},
         {"high scores", 47, 52, 3},
-        {"options", 55, 60, 3},
+        {"options", 55, 60, 6},
     };
     for (const Menu& m : menus) {
         for (int i = m.first; i <= m.last; ++i) {
@@ -153,8 +153,19 @@ TEST_F(BuiltData, FrontEndMenusHaveOneLayerPerItem) {
         EXPECT_GT(Anim(30, m.first)->Duration(), 0.1f) << m.name;
         EXPECT_GT(Anim(30, m.last)->Duration(), 0.1f) << m.name;
     }
-    for (int cursor : {10, 24, 33, 42, 53, 61})
+    for (int cursor : {10, 24, 33, 42, 53, 61, 70})
         EXPECT_GE(Layers(30, cursor), 1) << cursor;
+    // The screens that draw their own rows: backdrop, plates, check mark,
+    // and two device tabs in each look.
+    for (int art : {62, 63, 64, 65, 66, 69}) {
+        EXPECT_GE(Layers(30, art), 1) << art;
+    }
+    EXPECT_EQ(Layers(30, 67), 2);
+    EXPECT_EQ(Layers(30, 68), 2);
+    // The quit menu: its items, their chosen look layer for layer, a cursor.
+    EXPECT_EQ(Layers(28, 6), 2);
+    EXPECT_EQ(Layers(28, 7), 2);
+    EXPECT_GE(Layers(28, 8), 1);
     for (int background : {3, 11, 25, 26, 34, 35, 43, 44, 45, 46, 54}) {
         EXPECT_GE(Layers(30, background), 1) << background;
     }
@@ -169,7 +180,7 @@ TEST_F(BuiltData, TextFramesHideEverythingOutsideTheirWindow) {
         int anim;
         Rect text;
     };
-    for (const Frame& f : {Frame{26, Rect(15, 62, 200, 256)}, Frame{35, Rect(15, 62, 210, 256)},
+    for (const Frame& f : {Frame{26, Rect(15, 62, 200, 256)}, Frame{35, Rect(22, 62, 217, 256)},
                            Frame{46, Rect(15, 62, 200, 256)}}) {
         // The window: no frame pixel over the text (its outline reaches one
         // pixel beyond).

@@ -187,20 +187,20 @@ std::string Words(const std::string& text) {
 
 TEST(BitmapFontLayout, HelpTextFitsTheHelpRectangle) {
     BitmapFont font;
-    const String help(kHelpText);
-    ASSERT_EQ(help.Length(), 761);
-    const int width = 210 - 15;  // the Help rectangle's right minus left
+    const String help = HelpTextFor(Bindings::Defaults());
+    const std::string given = help.CStr();
+    const int width = 217 - 22;  // the Help rectangle's right minus left
 
     const std::string wrapped = Str(font.Wrap(help, width));
     const std::vector<std::string> lines = Lines(wrapped);
-    EXPECT_EQ(Words(wrapped), Words(kHelpText)) << "no word lost, split or joined";
+    EXPECT_EQ(Words(wrapped), Words(given)) << "no word lost, split or joined";
 
     // Line by line of the given text: every piece but the last was broken
     // at a space, is narrower than the width, and could not have taken the
     // next word (greedy). The whole text wraps to the same pieces.
     std::vector<std::string> pieces;
-    for (const std::string& given : Lines(kHelpText)) {
-        const std::vector<std::string> parts = Lines(Str(font.Wrap(S(given), width)));
+    for (const std::string& line : Lines(given)) {
+        const std::vector<std::string> parts = Lines(Str(font.Wrap(S(line), width)));
         for (size_t k = 0; k + 1 < parts.size(); ++k) {
             EXPECT_LT(font.TextWidth(S(parts[k])), width) << parts[k];
             const std::string next = parts[k + 1].substr(0, parts[k + 1].find(' '));
@@ -209,7 +209,7 @@ TEST(BitmapFontLayout, HelpTextFitsTheHelpRectangle) {
         pieces.insert(pieces.end(), parts.begin(), parts.end());
     }
     EXPECT_EQ(lines, pieces);
-    EXPECT_GT(lines.size(), Lines(kHelpText).size()) << "long lines were broken";
+    EXPECT_GT(lines.size(), Lines(given).size()) << "long lines were broken";
 
     const std::string justified = Str(font.Justify(S(wrapped), width));
     const std::vector<std::string> out = Lines(justified);

@@ -249,6 +249,93 @@ TEST_F(GameplayInput, QuitMenuAndBombKeysByPhase) {
     }
 }
 
+// With the quit menu open Up and Down choose, Start takes the choice
+// instead of switching automatic fire, and the menu opens on Resume.
+TEST_F(GameplayInput, QuitMenuByKeys) {
+    struct Case {
+        const char* what;
+        int32_t pausedBefore;
+        int choiceBefore;
+        int key;
+        int32_t pausedAfter;
+        int choiceAfter;
+        bool quits;
+        int32_t firingAfter;
+    };
+    const Case cases[] = {
+        {"down chooses quit", 1, kQuitItemResume, KeyDown, 1, kQuitItemQuit, false, 0},
+        {"up chooses resume", 1, kQuitItemQuit, KeyUp, 1, kQuitItemResume, false, 0},
+        {"down on quit stays", 1, kQuitItemQuit, KeyDown, 1, kQuitItemQuit, false, 0},
+        {"start on resume resumes", 1, kQuitItemResume, KeyStart, 0, kQuitItemResume, false, 0},
+        {"start on quit quits", 1, kQuitItemQuit, KeyStart, 1, kQuitItemQuit, true, 0},
+        {"start with the menu shut fires", 0, kQuitItemQuit, KeyStart, 0, kQuitItemQuit, false, 1},
+        {"A opens it on resume", 0, kQuitItemQuit, KeyA, 1, kQuitItemResume, false, 0},
+        {"A shuts it", 1, kQuitItemQuit, KeyA, 0, kQuitItemQuit, false, 0},
+        {"B still quits", 1, kQuitItemResume, KeyB, 1, kQuitItemResume, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input->ClearFlags();
+        screen->SetNextState("");
+        Player().firing = 0;
+        screen->paused = c.pausedBefore;
+        screen->quitChoice = c.choiceBefore;
+        input->released[c.key] = 1;
+        Frame();
+        EXPECT_EQ(input->released[c.key], 0);
+        EXPECT_EQ(screen->paused, c.pausedAfter);
+        EXPECT_EQ(screen->quitChoice, c.choiceAfter);
+        EXPECT_EQ(screen->NextState(), c.quits ? kScreenMainMenu : "");
+        EXPECT_EQ(Player().firing, c.firingAfter);
+    }
+}
+
+TEST_F(GameplayInput, LosingTheFocusOpensTheQuitMenuDuringPlay) {
+    struct Case {
+        int32_t phase;
+        int32_t pausedBefore;
+        int32_t pausedAfter;
+    };
+    for (const Case c :
+         {Case{kPhasePlay, 0, 1}, Case{kPhaseStageClear, 0, 1}, Case{kPhaseIntro, 0, 0},
+          Case{kPhaseGameOver, 0, 0}, Case{kPhasePlay, 1, 1}}) {
+        SCOPED_TRACE(c.phase);
+        world->phase = c.phase;
+        screen->paused = c.pausedBefore;
+        screen->quitChoice = kQuitItemQuit;
+        screen->FocusLost();
+        EXPECT_EQ(screen->paused, c.pausedAfter);
+        if (c.pausedBefore == 0 && c.pausedAfter == 1) {
+            EXPECT_EQ(screen->quitChoice, kQuitItemResume);
+        }
+    }
+}
+
+// A key held as the focus leaves never comes up: the ship lets go of it
+// as of a release, and the pen stops steering.
+TEST_F(GameplayInput, LosingTheFocusLetsTheShipGoOfHeldKeysAndThePen) {
+    SetFlags(Player(), {1, 0, 1, 0});
+    Player().firing = 1;
+    input->held[KeyUp] = 1;
+    input->held[KeyLeft] = 1;
+    input->held[KeyC] = 1;
+    screen->stylusSteering = 0;
+    screen->FocusLost();
+    ExpectFlags(Player(), {0, 0, 0, 0});
+    EXPECT_EQ(Player().firing, 0);
+
+    // Automatic fire (no Fire key held) stays on; the pen lets go.
+    input->ClearFlags();
+    screen->paused = 0;
+    Player().firing = 1;
+    SetFlags(Player(), {0, 1, 0, 1});
+    screen->stylusSteering = 1;
+    screen->FocusLost();
+    EXPECT_EQ(Player().firing, 1);
+    EXPECT_EQ(screen->stylusSteering, 0);
+    ExpectFlags(Player(), {0, 0, 0, 0});
+}
+
 TEST_F(GameplayInput, BombNeedsALiveShipABombAndNoBombGoingOff) {
     struct Case {
         const char* what;

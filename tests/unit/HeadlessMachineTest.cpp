@@ -75,7 +75,7 @@ TEST_F(HeadlessMachine, ShowingTheWindowSizesAndActivatesIt) {
 
 TEST_F(HeadlessMachine, InjectedInputArrivesInOrderAtTheWindowProcedure) {
     Window window = MakeWindow();
-    headless::PressKey(VkApp2);
+    headless::PressKey(VkX);
     headless::Tap(201, 303);
     headless::PostStylusMove(3, 4);
     headless::PostRawMessage(0x1234, 5, 6);
@@ -88,11 +88,81 @@ TEST_F(HeadlessMachine, InjectedInputArrivesInOrderAtTheWindowProcedure) {
                                               0x1234}));
     ASSERT_EQ(received.size(), 6u);
     EXPECT_EQ(received[0].code, MsgKeyDown);
-    EXPECT_EQ(received[0].wParam, VkApp2);
+    EXPECT_EQ(received[0].wParam, VkX);
     EXPECT_EQ(received[2].lParam, PackPoint(201, 303));
     EXPECT_EQ(received[5].wParam, 5u);
     EXPECT_EQ(received[5].lParam, 6);
     EXPECT_FALSE(PeekMessage(&message));
+}
+
+// Typed text comes as a keyboard types it: the key goes down, the
+// character follows only while text input is on, the key comes up.
+TEST_F(HeadlessMachine, ButtonsAndTypedTextArriveAsTheSdlBackendSendsThem) {
+    MakeWindow();
+    headless::PressButton(PadStart);
+    headless::TypeText("A");
+    SetTextInput(true);
+    EXPECT_TRUE(headless::TextInputOn());
+    headless::TypeText("b\t7");  // the tab types nothing
+    Drain();
+    struct Heard {
+        uint32_t code;
+        uintptr_t wParam;
+        bool operator==(const Heard&) const = default;
+    };
+    std::vector<Heard> heard;
+    for (const Message& m : received) {
+        heard.push_back({m.code, m.wParam});
+    }
+    const std::vector<Heard> expected = {
+        {MsgPadButtonDown, PadStart},
+        {MsgPadButtonUp, PadStart},
+        {MsgKeyDown, VkA},
+        {MsgKeyUp, VkA},
+        {MsgKeyDown, 'b'},
+        {MsgChar, 'b'},
+        {MsgKeyUp, 'b'},
+        {MsgKeyDown, '7'},
+        {MsgChar, '7'},
+        {MsgKeyUp, '7'},
+    };
+    EXPECT_TRUE(heard == expected);
+}
+
+TEST_F(HeadlessMachine, KeysAndButtonsAreNamedAsSdlNamesThem) {
+    struct Case {
+        uint32_t key;
+        const char* name;
+    };
+    for (const Case c : {Case{VkReturn, "Return"}, Case{VkLeftCtrl, "Left Ctrl"}, Case{VkW, "W"},
+                         Case{VkKeypad1, "Keypad 1"}, Case{VkSpace, "Space"}, Case{',', ","}}) {
+        EXPECT_EQ(KeyName(c.key), c.name);
+        EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
+    }
+    EXPECT_EQ(KeyFromName("keypad enter"), static_cast<uint32_t>(VkKeypadEnter)) << "any case";
+    EXPECT_EQ(KeyFromName("w"), static_cast<uint32_t>(VkW));
+    EXPECT_EQ(KeyFromName(""), static_cast<uint32_t>(VkNone));
+    EXPECT_EQ(KeyFromName("Return "), static_cast<uint32_t>(VkNone));
+    EXPECT_EQ(KeyName(0x40001234), "");
+    EXPECT_EQ(ButtonName(PadUp), "dpup");
+    EXPECT_EQ(ButtonFromName("START"), static_cast<uint32_t>(PadStart));
+    EXPECT_EQ(ButtonFromName("z"), static_cast<uint32_t>(PadButtonCount));
+}
+
+TEST_F(HeadlessMachine, TheWindowModesAreRememberedForTheWindowOnly) {
+    SetFullscreen(true);
+    SetWindowScale(2);
+    EXPECT_FALSE(headless::FullscreenOn()) << "no window yet";
+    EXPECT_EQ(headless::WindowScale(), 0);
+    MakeWindow();
+    SetFullscreen(true);
+    SetWindowScale(2);
+    EXPECT_TRUE(IsFullscreen());
+    EXPECT_EQ(headless::WindowScale(), 2);
+    EXPECT_EQ(LargestWindowScale(), headless::kLargestWindowScale);
+    headless::Reset();
+    EXPECT_FALSE(headless::FullscreenOn());
+    EXPECT_FALSE(headless::TextInputOn());
 }
 
 TEST_F(HeadlessMachine, CloseRequestBecomesDestroyThroughTheDefaultProcedure) {
@@ -130,17 +200,8 @@ TEST_F(HeadlessMachine, DestroyedWindowGetsNoMoreMessages) {
     EXPECT_EQ(GetClientRect(window).right, 0);
 }
 
-TEST_F(HeadlessMachine, DefaultKeysAreThePortraitList) {
-    KeyList keys = GetDefaultKeys();
+TEST_F(HeadlessMachine, InputOpensAndTheScreenIsTheHandheldsOwn) {
     EXPECT_TRUE(OpenInput());
-    EXPECT_EQ(keys.up, 0x26);
-    EXPECT_EQ(keys.down, 0x28);
-    EXPECT_EQ(keys.left, 0x25);
-    EXPECT_EQ(keys.right, 0x27);
-    EXPECT_EQ(keys.a, 0xC1);
-    EXPECT_EQ(keys.b, 0xC2);
-    EXPECT_EQ(keys.c, 0xC3);
-    EXPECT_EQ(keys.start, 0x0D);
     EXPECT_FALSE(FindAndActivateRunningInstance("KestromClassGame", "Zarnoth"));
     EXPECT_EQ(ScreenWidth(), 240);
     EXPECT_EQ(ScreenHeight(), 320);

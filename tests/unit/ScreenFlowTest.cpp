@@ -211,11 +211,14 @@ TEST_F(ScreenFlow, MainMenuItemsLeadToTheirScreensAfterClosing) {
     Add(new MainMenuScreen(), kScreenMainMenu);
     const char* const expected[] = {kScreenChooseLevel, kScreenHighScore, kScreenHelp,
                                     kScreenOption,      kScreenAbout,     kScreenExit};
+    // Each visit opens on the item chosen before: one step down each time.
     for (int item = 0; item < 6; ++item) {
         SCOPED_TRACE(item);
         Start(kScreenMainMenu);
-        EXPECT_EQ(Choose(item), expected[item]);
+        EXPECT_EQ(Choose(item == 0 ? 0 : 1), expected[item]);
     }
+    Start(kScreenMainMenu);
+    EXPECT_EQ(Choose(0), kScreenExit) << "and again on the last";
 }
 
 TEST_F(ScreenFlow, MainMenuStartsTheMusicOnlyWhenPendingAndSoundIsOn) {

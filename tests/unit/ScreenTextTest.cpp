@@ -12,7 +12,7 @@
 
 namespace {
 
-const Rect kHelp(15, 62, 210, 256);
+const Rect kHelp(22, 62, 217, 256);
 
 TEST(TextScroll, ALongTextDriftsUpUntilItsEndIsOnTheFrameBottom) {
     TextScroll scroll;
@@ -93,19 +93,27 @@ TEST(TextScroll, TheDrawnPositionCoversTheFractionDtOfTheDistanceAndNeverPassesI
 
 class TextScreens : public FrontFixture {};
 
-TEST_F(TextScreens, EachScreenLaysOutItsOwnTextBelowItsFrameAndGoesBack) {
+// About rises into its frame from below; Help opens with its first lines
+// (the controls) at the top of its frame.
+TEST_F(TextScreens, EachScreenLaysOutItsOwnTextInItsFrameAndGoesBack) {
     struct Case {
         const char* name;
         const TextScreenStyle* style;
         int background, menuBackground, cursor;
         const char* laidOut;
     } cases[] = {
-        // Centre puts spaces in front; Justify leaves a short last line.
-        {kScreenHelp, &kHelpStyle, 34, 35, 42, "Help"},
+        // Centre puts spaces in front; Help is left as wrapped.
+        {kScreenHelp, &kHelpStyle, 34, 35, 42, "twelve"},
         {kScreenAbout, &kAboutStyle, 25, 26, 33, "About"},
     };
     LoadArt();
-    game.helpText = "Help";
+    // Longer than Help's frame, so that it does not settle at the bottom.
+    std::string help;
+    for (int i = 0; i < 12; ++i) {
+        help += "one two three four five six seven eight nine ten eleven twelve ";
+    }
+    help += "twelve";
+    game.helpText = help.c_str();
     game.aboutText = "About";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,16 +123,18 @@ TEST_F(TextScreens, EachScreenLaysOutItsOwnTextBelowItsFrameAndGoesBack) {
         const std::string text = screen->text.CStr();
         ASSERT_GE(text.size(), std::string(c.laidOut).size());
         EXPECT_EQ(text.substr(text.size() - std::string(c.laidOut).size()), c.laidOut);
+        const Rect& frame = game.*(c.style->frame);
         if (c.style == &kAboutStyle) {
             EXPECT_NE(text[0], 'A') << "centred";
+            EXPECT_FLOAT_EQ(screen->scroll.targetY, static_cast<float>(frame.Bottom()));
         } else {
-            EXPECT_EQ(text, "Help") << "a last line is not justified";
+            EXPECT_EQ(text, game.font.Wrap(game.helpText, 195).CStr()) << "left as wrapped";
+            EXPECT_GT(screen->textHeight, 200);
+            EXPECT_FLOAT_EQ(screen->scroll.targetY, static_cast<float>(frame.Top() + 2));
         }
-        const Rect& frame = game.*(c.style->frame);
         EXPECT_FLOAT_EQ(screen->textX, static_cast<float>(frame.Left()));
-        EXPECT_FLOAT_EQ(screen->scroll.targetY, static_cast<float>(frame.Bottom()));
-        EXPECT_EQ(screen->textHeight, 20);
-        EXPECT_EQ(screen->textSurface.Height(), 20);
+        EXPECT_EQ(screen->textHeight, game.font.TextHeight(screen->text));
+        EXPECT_EQ(screen->textSurface.Height(), screen->textHeight);
         EXPECT_EQ(screen->textSurface.Width(), screen->textWidth);
         SpriteObj* front = game.sprites.GetObject(30);
         EXPECT_EQ(screen->background, front->GetAnimation(c.background));
@@ -151,12 +161,13 @@ TEST_F(TextScreens, StepsComeFromTheMenuAndStopTheDrift) {
     ASSERT_TRUE(Frame(0.0f));
     ASSERT_TRUE(Frame(0.1f));
     ASSERT_EQ(help->menu.state, MenuOpen);
-    EXPECT_LT(help->scroll.targetY, 256.0f) << "drifting";
+    EXPECT_FLOAT_EQ(help->scroll.targetY, 64.0f - 1.5f) << "drifting from the frame's top";
 
+    // One more frame of drift, then a whole step back toward the start.
     help->menu.selection = TextScreen::ItemUp;
     Release(KeyStart);
     ASSERT_TRUE(Frame(0.1f));
-    EXPECT_FLOAT_EQ(help->scroll.targetY, 92.0f);
+    EXPECT_FLOAT_EQ(help->scroll.targetY, 61.0f + 30.0f);
     EXPECT_EQ(help->scroll.autoScroll, 0);
     EXPECT_EQ(help->menu.state, MenuOpen) << "stepping keeps the menu open";
     EXPECT_EQ(Requested(), "");
@@ -164,11 +175,11 @@ TEST_F(TextScreens, StepsComeFromTheMenuAndStopTheDrift) {
     help->menu.selection = TextScreen::ItemDown;
     Release(KeyStart);
     ASSERT_TRUE(Frame(0.1f));
-    EXPECT_FLOAT_EQ(help->scroll.targetY, 62.0f);
+    EXPECT_FLOAT_EQ(help->scroll.targetY, 61.0f);
     // The drawn text glides: 10 % of the way per 0.1 s.
     const float before = help->scroll.y;
     ASSERT_TRUE(Frame(0.1f));
-    EXPECT_FLOAT_EQ(help->scroll.y, before + (62.0f - before) * 0.1f);
+    EXPECT_FLOAT_EQ(help->scroll.y, before + (61.0f - before) * 0.1f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // looping, stopping, replaying and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -387,3 +388,58 @@ TEST_F(SoundPlayerTest, OpensTheOutputWithTheFilesFormat) {
 }
 
 }  // namespace
+
+// The volume scales what the device hears: 8-bit samples around their
+// middle, 16-bit ones around zero, silence at 0; it is kept across loads
+// and takes effect at once while a sound plays.
+TEST_F(SoundPlayerTest, VolumeScalesWhatTheDeviceHears) {
+    struct Case {
+        const char* what;
+        uint16_t bits;
+        float volume;
+    };
+    const Case cases[] = {
+        {"8-bit, full", 8, 1.0f},   {"8-bit, half", 8, 0.5f},   {"8-bit, silent", 8, 0.0f},
+        {"16-bit, full", 16, 1.0f}, {"16-bit, half", 16, 0.5f}, {"16-bit, silent", 16, 0.0f},
+        {"above 1 is 1", 16, 7.0f}, {"below 0 is 0", 8, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WaveSpec spec;
+        spec.bits = c.bits;
+        const std::vector<uint8_t> samples = CountingSamples(4000, 0xFF00);
+        SoundPlayer player;
+        player.SetVolume(c.volume);  // before the load: kept for it
+        ASSERT_TRUE(player.LoadWave(WriteWave("v.wav", samples, spec)));
+        player.Play(0);
+        PlayToEnd(player);
+        const std::vector<uint8_t> heard = AudioPlayed(OnlyOutput());
+        ASSERT_EQ(heard.size(), samples.size());
+        const float v = std::clamp(c.volume, 0.0f, 1.0f);
+        for (size_t i = 0; i < samples.size(); i += c.bits / 8) {
+            if (c.bits == 8) {
+                const int expected = 128 + (samples[i] - 128) * static_cast<int>(v * 256) / 256;
+                ASSERT_EQ(heard[i], expected) << i;
+            } else {
+                const int16_t s = static_cast<int16_t>(samples[i] | samples[i + 1] << 8);
+                const int16_t h = static_cast<int16_t>(heard[i] | heard[i + 1] << 8);
+                ASSERT_EQ(h, s * static_cast<int>(v * 256) / 256) << i;
+            }
+        }
+    }
+}
+
+TEST_F(SoundPlayerTest, AVolumeChangeIsHeardAtOnce) {
+    const std::vector<uint8_t> samples = Repeated({200}, 8000);  // 8-bit, 500 ms
+    SoundPlayer player;
+    ASSERT_TRUE(player.LoadWave(WriteWave("m.wav", samples)));
+    player.Play(0);
+    AudioAdvance(100);
+    player.SetVolume(0.0f);
+    PlayToEnd(player);
+    const std::vector<uint8_t> heard = AudioPlayed(OnlyOutput());
+    ASSERT_EQ(heard.size(), samples.size());
+    EXPECT_EQ(heard[100 * kBytesPerMs - 1], 200);
+    EXPECT_EQ(heard[100 * kBytesPerMs], 128) << "silent from the next millisecond on";
+    EXPECT_EQ(heard.back(), 128);
+}

@@ -174,7 +174,7 @@ bool RenderPreviews(const std::string& dataDir, const std::string& outDir, std::
         bool justify;
     };
     for (const TextScreen& s :
-         {TextScreen{"help", 34, 35, 38, 39, 42, Rect(15, 62, 210, 256), true},
+         {TextScreen{"help", 34, 35, 38, 39, 42, Rect(22, 62, 217, 256), true},
           TextScreen{"about", 25, 26, 29, 30, 33, Rect(15, 62, 200, 256), false},
           TextScreen{"highscore", 45, 46, 49, 50, 53, Rect(15, 62, 200, 256), false}}) {
         Canvas c;

@@ -20,22 +20,20 @@ namespace fs = std::filesystem;
 namespace {
 
 bool KeyCode(const std::string& name, uint32_t* vk) {
+    // The handheld's key names, on the keys that play them by default.
     static const std::map<std::string, uint32_t> keys = {
         {"enter", platform::VkReturn}, {"up", platform::VkUp},       {"down", platform::VkDown},
-        {"left", platform::VkLeft},    {"right", platform::VkRight}, {"a", platform::VkApp1},
-        {"b", platform::VkApp2},       {"c", platform::VkApp3},      {"app1", platform::VkApp1},
-        {"app2", platform::VkApp2},    {"app3", platform::VkApp3},   {"app4", platform::VkApp4},
+        {"left", platform::VkLeft},    {"right", platform::VkRight}, {"a", platform::VkEscape},
+        {"b", platform::VkX},          {"c", platform::VkZ},         {"app1", platform::VkEscape},
+        {"app2", platform::VkX},       {"app3", platform::VkZ},      {"app4", platform::VkSpace},
     };
     auto it = keys.find(name);
     if (it != keys.end()) {
         *vk = it->second;
         return true;
     }
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
-        *vk = platform::VkDigit0 + uint32_t(name[0] - '0');
-        return true;
-    }
-    return false;
+    *vk = platform::KeyFromName(name);
+    return *vk != platform::VkNone;
 }
 
 }  // namespace
@@ -125,6 +123,30 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
                     platform::headless::PostKeyDown(vk);
                 else
                     platform::headless::PostKeyUp(vk);
+            } else if (cmd == "button") {
+                std::string name;
+                const uint32_t button =
+                    words >> name ? platform::ButtonFromName(name) : platform::PadButtonCount;
+                if (button == platform::PadButtonCount) {
+                    fail("unknown button");
+                    break;
+                }
+                platform::headless::PressButton(button);
+            } else if (cmd == "type") {
+                std::string text;
+                std::getline(words >> std::ws, text);
+                platform::headless::TypeText(text);
+            } else if (cmd == "focus") {
+                int on = 0;
+                if (!(words >> on)) {
+                    fail("focus needs 0 or 1");
+                    break;
+                }
+                platform::headless::PostRawMessage(platform::MsgActivate, on != 0 ? 1 : 0, 0);
+                // Handled at once: without the focus no frame would run.
+                const int idle = program.IdlePasses();
+                while (program.IdlePasses() == idle && program.Pass()) {
+                }
             } else if (cmd == "tap") {
                 int x = 0, y = 0;
                 if (!(words >> x >> y)) {

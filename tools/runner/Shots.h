@@ -13,10 +13,15 @@ class Program;
 //   frames N            run N frames
 //   key NAME            press and release a key
 //   hold NAME / release NAME
+//   button NAME         press and release a controller button (a, start, dpup, ...)
+//   type TEXT           type the rest of the line on the keyboard
+//   focus 0|1           the window loses or gains the focus
 //   tap X Y             stylus down and up at (X, Y)
 //   shot FILE.png       save the last presented frame into the output folder
 //   write PATH HEX...   write a file into the game folder (e.g. Data/Continue.dat)
-// Key names: enter, up, down, left, right, a, b, c, app1..app4, 0..9.
+// Key names: enter, up, down, left, right, a, b, c, app1..app4 (the
+// handheld's keys, on their default keys), or a key's own name of one word
+// (Escape, Space, Backspace, W, 7).
 bool RunShots(const std::string& scriptPath, const std::string& dataDir, const std::string& outDir,
               std::string* error);
 

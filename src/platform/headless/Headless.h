@@ -44,6 +44,14 @@ void SetLocalTime(const LocalTime& time);
 void PostKeyDown(uint32_t vk);
 void PostKeyUp(uint32_t vk);
 void PressKey(uint32_t vk);  // down then up
+// A controller button (PadButton), as one controller pressed it.
+void PostButtonDown(uint32_t button);
+void PostButtonUp(uint32_t button);
+void PressButton(uint32_t button);  // down then up
+// Types the text on a keyboard: for each character the key-down of its
+// key (the character in lower case), MsgChar when text input is on, then
+// the key-up. Characters outside space to '~' are skipped.
+void TypeText(const std::string& text);
 void PostStylusDown(int x, int y);
 void PostStylusMove(int x, int y);
 void PostStylusUp(int x, int y);
@@ -55,6 +63,13 @@ void PostRawMessage(uint32_t code, uintptr_t wParam, intptr_t lParam);
 // The window.
 bool WindowExists();
 bool WindowShown();
+// What the game last asked for: text input, fullscreen, the window scale
+// (0: the largest that fits). A fresh machine has them off, off and 0; its
+// desktop fits a window of scale kLargestWindowScale.
+bool TextInputOn();
+bool FullscreenOn();
+int WindowScale();
+constexpr int kLargestWindowScale = 3;
 
 // The frame buffer as last presented by EndDraw: 240 x 320 RGB565, top row
 // first, 240 pixels per row.

@@ -47,7 +47,11 @@ void PlayOneMs(WaveOutImpl& out) {
             }
             out.pendingSilence = 0;
             const size_t room = kMaxRecord - std::min(kMaxRecord, out.played.size());
+            const size_t start = out.played.size();
             out.played.insert(out.played.end(), data, data + std::min<size_t>(count, room));
+            // What the device hears: the samples at the output's volume.
+            wavecore::ScaleSamples(out.format, out.gain, out.played.data() + start,
+                                   static_cast<uint32_t>(out.played.size() - start));
             out.bytesPlayed += count;
         });
     if (out.bytesPlayed > 0) {
@@ -91,6 +95,9 @@ WaveResult WaveOutWrite(WaveOut out, WaveHeader* header) {
 }
 WaveResult WaveOutReset(WaveOut out) {
     return Audio().Reset(out);
+}
+WaveResult WaveOutSetVolume(WaveOut out, float volume) {
+    return Audio().SetVolume(out, volume);
 }
 WaveResult WaveOutClose(WaveOut out) {
     return Audio().Close(out);

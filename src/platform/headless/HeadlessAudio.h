@@ -27,8 +27,8 @@ int AudioOutputCount();
 // About one open output; an unknown handle gives an empty answer.
 WaveFormat AudioFormat(WaveOut out);
 // The bytes the output played since it was opened or the record was last
-// cleared, in order (at most the first 16 MiB are kept; AudioBytesPlayed
-// counts on).
+// cleared, in order, as the device hears them (at the output's volume) (at most the first 16 MiB
+// are kept; AudioBytesPlayed counts on).
 std::vector<uint8_t> AudioPlayed(WaveOut out);
 uint64_t AudioBytesPlayed(WaveOut out);
 // Bytes of silence the output played between two pieces of sound because

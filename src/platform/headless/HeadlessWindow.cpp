@@ -14,11 +14,13 @@
 //    request nobody handled; everything else returns 0.
 //  - DestroyGameWindow forgets the window and drops the messages still
 //    queued for it; it sends nothing to the window procedure.
+//  - Fullscreen, the window scale and text input are only remembered.
 #include <deque>
 #include <memory>
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/common/KeyNames.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessInternal.h"
 
@@ -46,6 +48,9 @@ struct WindowSystem {
     bool inputOpen = false;
     WindowOptions options;
     std::string failure;
+    bool textInput = false;
+    bool fullscreen = false;
+    int windowScale = 0;
 };
 
 WindowSystem& System() {
@@ -182,6 +187,46 @@ void CloseInput() {
     System().inputOpen = false;
 }
 
+std::string KeyName(uint32_t key) {
+    return names::KeyNameFromTable(key);
+}
+
+uint32_t KeyFromName(const std::string& name) {
+    return names::KeyFromTable(name);
+}
+
+std::string ButtonName(uint32_t button) {
+    return names::ButtonNameFromTable(button);
+}
+
+uint32_t ButtonFromName(const std::string& name) {
+    return names::ButtonFromTable(name);
+}
+
+void SetTextInput(bool on) {
+    System().textInput = on;
+}
+
+void SetFullscreen(bool on) {
+    if (System().window) {
+        System().fullscreen = on;
+    }
+}
+
+bool IsFullscreen() {
+    return System().fullscreen;
+}
+
+void SetWindowScale(int scale) {
+    if (System().window) {
+        System().windowScale = scale < 0 ? 0 : scale;
+    }
+}
+
+int LargestWindowScale() {
+    return headless::kLargestWindowScale;
+}
+
 }  // namespace platform
 
 namespace platform::headless {
@@ -193,6 +238,9 @@ void ResetWindowAndQueue() {
     system.inputOpen = false;
     system.options = WindowOptions();
     system.failure.clear();
+    system.textInput = false;
+    system.fullscreen = false;
+    system.windowScale = 0;
 }
 
 WindowOptions LastWindowOptions() {
@@ -213,6 +261,33 @@ void PostKeyUp(uint32_t vk) {
 void PressKey(uint32_t vk) {
     PostKeyDown(vk);
     PostKeyUp(vk);
+}
+
+void PostButtonDown(uint32_t button) {
+    Post(CurrentWindow(), MsgPadButtonDown, button, 0);
+}
+void PostButtonUp(uint32_t button) {
+    Post(CurrentWindow(), MsgPadButtonUp, button, 0);
+}
+
+void PressButton(uint32_t button) {
+    PostButtonDown(button);
+    PostButtonUp(button);
+}
+
+void TypeText(const std::string& text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7E) {
+            continue;
+        }
+        const uint32_t key =
+            c >= 'A' && c <= 'Z' ? static_cast<uint32_t>(c - 'A' + 'a') : static_cast<uint32_t>(c);
+        PostKeyDown(key);
+        if (System().textInput) {
+            Post(CurrentWindow(), MsgChar, static_cast<uintptr_t>(c), 0);
+        }
+        PostKeyUp(key);
+    }
 }
 
 void PostStylusDown(int x, int y) {
@@ -245,6 +320,18 @@ bool WindowExists() {
 bool WindowShown() {
     Window window = CurrentWindow();
     return window != nullptr && window->shown;
+}
+
+bool TextInputOn() {
+    return System().textInput;
+}
+
+bool FullscreenOn() {
+    return System().fullscreen;
+}
+
+int WindowScale() {
+    return System().windowScale;
 }
 
 }  // namespace platform::headless

@@ -147,8 +147,10 @@ private:
             Feed(out, len);
             const int got = SDL_AudioStreamGet(out.stream, piece.data(), len);
             const int16_t* samples = reinterpret_cast<const int16_t*>(piece.data());
+            // The volume applies here, so a change is heard within one
+            // device buffer.
             for (int i = 0; i < got / 2; ++i) {
-                mixed[static_cast<size_t>(i)] += samples[i];
+                mixed[static_cast<size_t>(i)] += wavecore::ScaleSample(samples[i], out.gain);
             }
         }
         int16_t* out = reinterpret_cast<int16_t*>(stream);
@@ -270,6 +272,9 @@ WaveResult WaveOutWrite(WaveOut out, WaveHeader* header) {
 }
 WaveResult WaveOutReset(WaveOut out) {
     return Audio().core.Reset(out);
+}
+WaveResult WaveOutSetVolume(WaveOut out, float volume) {
+    return Audio().core.SetVolume(out, volume);
 }
 WaveResult WaveOutClose(WaveOut out) {
     return Audio().core.Close(out);

@@ -59,9 +59,10 @@ void TranslateEvent(const SDL_Event& event);
 // Keyboard and controller events (SdlInput.cpp). HandleInputEvent returns
 // false when the event is not an input event.
 bool HandleInputEvent(const SDL_Event& event);
-// Lets go of every held key and button, posting the key-ups the game
-// would otherwise never hear (the window lost focus).
-void ReleaseAllKeys();
+// Forgets every held key and button without posting their ups: the window
+// lost the focus, and the game forgets what it held then itself, so a key
+// let go elsewhere never counts as a press.
+void ForgetHeldKeys();
 // Whether controllers reach the game: from showing the window until it
 // loses focus, and again once it regains focus. SDL itself would only
 // pass them to a window with keyboard focus, which a window never gets

@@ -1,8 +1,10 @@
-// Keyboard and game-controller input: key events and hot-plugged
-// controllers become MsgKeyDown / MsgKeyUp with the game's virtual keys;
-// OpenInput and CloseInput.
+// Keyboard and game-controller input: key events become MsgKeyDown /
+// MsgKeyUp with their key codes, typed text MsgChar, hot-plugged
+// controllers' buttons and sticks MsgPadButtonDown / MsgPadButtonUp; the
+// names of keys and buttons; OpenInput and CloseInput.
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -30,7 +32,8 @@ struct Pad {
 struct InputState {
     bool open = false;
     bool controllersActive = false;
-    KeyHolds holds;
+    KeyHolds keys;     // key codes held by keyboard keys
+    KeyHolds buttons;  // buttons held by controls of controllers
     std::vector<Pad> pads;
 };
 
@@ -39,25 +42,19 @@ InputState& Input() {
     return input;
 }
 
-void PostKey(uint32_t code, uint32_t vk) {
-    Post(CurrentWindow(), code, vk, 0);
+void PostCode(uint32_t code, uint32_t value) {
+    Post(CurrentWindow(), code, value, 0);
 }
 
-void PostKeysUp(const std::vector<uint32_t>& keys) {
-    for (uint32_t vk : keys) {
-        PostKey(MsgKeyUp, vk);
+void PressButton(uint32_t button, uint64_t source) {
+    if (Input().buttons.Press(button, source)) {
+        PostCode(MsgPadButtonDown, button);
     }
 }
 
-void Press(uint32_t vk, uint64_t source) {
-    if (Input().holds.Press(vk, source)) {
-        PostKey(MsgKeyDown, vk);
-    }
-}
-
-void Release(uint32_t vk, uint64_t source) {
-    if (Input().holds.Release(vk, source)) {
-        PostKey(MsgKeyUp, vk);
+void ReleaseButton(uint32_t button, uint64_t source) {
+    if (Input().buttons.Release(button, source)) {
+        PostCode(MsgPadButtonUp, button);
     }
 }
 
@@ -69,14 +66,27 @@ void HandleKey(const SDL_KeyboardEvent& key) {
         }
         return;
     }
-    const uint32_t vk = VirtualKeyForScancode(scancode);
-    if (vk == 0) {
+    const uint32_t code = KeyForEvent(key.keysym);
+    if (code == 0) {
         return;
     }
     if (key.type == SDL_KEYDOWN) {
-        Press(vk, KeyboardSource(scancode));  // repeats arrive as further key-downs
-    } else {
-        Release(vk, KeyboardSource(scancode));
+        // Repeats arrive as further key-downs.
+        if (Input().keys.Press(code, KeyboardSource(scancode))) {
+            PostCode(MsgKeyDown, code);
+        }
+    } else if (Input().keys.Release(code, KeyboardSource(scancode))) {
+        PostCode(MsgKeyUp, code);
+    }
+}
+
+// Typed text comes as UTF-8; the game takes the printable ASCII part.
+void HandleText(const SDL_TextInputEvent& text) {
+    for (size_t i = 0; i < sizeof text.text && text.text[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text.text[i]);
+        if (c >= 0x20 && c <= 0x7E) {
+            PostCode(MsgChar, c);
+        }
     }
 }
 
@@ -111,8 +121,10 @@ void OpenPad(int deviceIndex) {
 void ClosePad(SDL_JoystickID id) {
     InputState& input = Input();
     std::vector<uint32_t> nowUp;
-    input.holds.ReleaseController(id, &nowUp);
-    PostKeysUp(nowUp);
+    input.buttons.ReleaseController(id, &nowUp);
+    for (uint32_t button : nowUp) {
+        PostCode(MsgPadButtonUp, button);
+    }
     for (auto it = input.pads.begin(); it != input.pads.end(); ++it) {
         if (it->id == id) {
             SDL_GameControllerClose(it->controller);
@@ -122,9 +134,9 @@ void ClosePad(SDL_JoystickID id) {
     }
 }
 
-// A stick axis moved: releases the direction it left, presses the one it
-// reached.
-void MoveAxis(Pad* pad, StickAxis* axis, int value, uint32_t negativeVk, uint32_t positiveVk,
+// A stick axis moved: releases the d-pad direction it left, presses the
+// one it reached.
+void MoveAxis(Pad* pad, StickAxis* axis, int value, uint32_t negative, uint32_t positive,
               uint32_t negativeControl, uint32_t positiveControl) {
     const int before = axis->Direction();
     const int after = axis->Update(value);
@@ -132,14 +144,14 @@ void MoveAxis(Pad* pad, StickAxis* axis, int value, uint32_t negativeVk, uint32_
         return;
     }
     if (before < 0) {
-        Release(negativeVk, ControllerSource(pad->id, negativeControl));
+        ReleaseButton(negative, ControllerSource(pad->id, negativeControl));
     } else if (before > 0) {
-        Release(positiveVk, ControllerSource(pad->id, positiveControl));
+        ReleaseButton(positive, ControllerSource(pad->id, positiveControl));
     }
     if (after < 0) {
-        Press(negativeVk, ControllerSource(pad->id, negativeControl));
+        PressButton(negative, ControllerSource(pad->id, negativeControl));
     } else if (after > 0) {
-        Press(positiveVk, ControllerSource(pad->id, positiveControl));
+        PressButton(positive, ControllerSource(pad->id, positiveControl));
     }
 }
 
@@ -149,9 +161,9 @@ void HandleAxis(const SDL_ControllerAxisEvent& motion) {
         return;
     }
     if (motion.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        MoveAxis(pad, &pad->x, motion.value, VkLeft, VkRight, kStickLeft, kStickRight);
+        MoveAxis(pad, &pad->x, motion.value, PadLeft, PadRight, kStickLeft, kStickRight);
     } else if (motion.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        MoveAxis(pad, &pad->y, motion.value, VkUp, VkDown, kStickUp, kStickDown);
+        MoveAxis(pad, &pad->y, motion.value, PadUp, PadDown, kStickUp, kStickDown);
     }
 }
 
@@ -159,15 +171,15 @@ void HandleButton(const SDL_ControllerButtonEvent& button) {
     if (FindPad(button.which) == nullptr || !Input().controllersActive) {
         return;
     }
-    const uint32_t vk = VirtualKeyForButton(static_cast<SDL_GameControllerButton>(button.button));
-    if (vk == 0) {
+    const uint32_t code = ButtonForEvent(button.button);
+    if (code == PadButtonCount) {
         return;
     }
     const uint64_t source = ControllerSource(button.which, button.button);
     if (button.type == SDL_CONTROLLERBUTTONDOWN) {
-        Press(vk, source);
+        PressButton(code, source);
     } else {
-        Release(vk, source);
+        ReleaseButton(code, source);
     }
 }
 
@@ -178,6 +190,9 @@ bool HandleInputEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(event.key);
+            return true;
+        case SDL_TEXTINPUT:
+            HandleText(event.text);
             return true;
         case SDL_CONTROLLERDEVICEADDED:
             if (Input().open) {
@@ -199,10 +214,9 @@ bool HandleInputEvent(const SDL_Event& event) {
     }
 }
 
-void ReleaseAllKeys() {
-    std::vector<uint32_t> nowUp;
-    Input().holds.ReleaseAll(&nowUp);
-    PostKeysUp(nowUp);
+void ForgetHeldKeys() {
+    Input().keys.Forget();
+    Input().buttons.Forget();
     // A stick that stays pushed must press its direction again once it moves.
     for (Pad& pad : Input().pads) {
         pad.x = StickAxis();
@@ -236,6 +250,37 @@ bool OpenInput() {
         }
     }
     return true;
+}
+
+std::string KeyName(uint32_t key) {
+    return SDL_GetKeyName(static_cast<SDL_Keycode>(key));
+}
+
+uint32_t KeyFromName(const std::string& name) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    return key == SDLK_UNKNOWN ? VkNone : static_cast<uint32_t>(key);
+}
+
+std::string ButtonName(uint32_t button) {
+    if (button >= PadButtonCount) {
+        return "";
+    }
+    const char* name =
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    return name != nullptr ? name : "";
+}
+
+uint32_t ButtonFromName(const std::string& name) {
+    const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+    return button == SDL_CONTROLLER_BUTTON_INVALID ? PadButtonCount : static_cast<uint32_t>(button);
+}
+
+void SetTextInput(bool on) {
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 void CloseInput() {

@@ -1,5 +1,5 @@
-// The key map from keyboard keys and controller buttons to virtual keys,
-// shared key holds and the stick's hysteresis.
+// Key and button codes of SDL events, shared holds and the stick's
+// hysteresis.
 #include "platform/sdl/SdlKeyMap.h"
 
 #include <algorithm>
@@ -8,74 +8,33 @@
 
 namespace platform::sdl {
 
-uint32_t VirtualKeyForScancode(SDL_Scancode scancode) {
-    switch (scancode) {
-        case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_W:
-            return VkUp;
-        case SDL_SCANCODE_DOWN:
-        case SDL_SCANCODE_S:
-            return VkDown;
-        case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_A:
-            return VkLeft;
-        case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_D:
-            return VkRight;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return VkReturn;
-        case SDL_SCANCODE_ESCAPE:
-            return VkApp1;
-        case SDL_SCANCODE_X:
-            return VkApp2;
-        case SDL_SCANCODE_Z:
-        case SDL_SCANCODE_LCTRL:
-            return VkApp3;
-        case SDL_SCANCODE_SPACE:
-            return VkApp4;
-        case SDL_SCANCODE_0:
-        case SDL_SCANCODE_KP_0:
-            return VkDigit0;
-        case SDL_SCANCODE_F8:
-            return VkF8;
-        case SDL_SCANCODE_F9:
-            return VkF9;
-        default:
-            break;
+// The game numbers buttons and keys as SDL does.
+constexpr bool Same(int sdl, uint32_t game) {
+    return static_cast<uint32_t>(sdl) == game;
+}
+static_assert(Same(SDL_CONTROLLER_BUTTON_A, PadA) && Same(SDL_CONTROLLER_BUTTON_START, PadStart) &&
+              Same(SDL_CONTROLLER_BUTTON_DPAD_UP, PadUp) &&
+              Same(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadRight) &&
+              Same(SDL_CONTROLLER_BUTTON_TOUCHPAD, PadTouchpad) &&
+              Same(SDL_CONTROLLER_BUTTON_MAX, PadButtonCount));
+static_assert(Same(SDLK_RETURN, VkReturn) && Same(SDLK_ESCAPE, VkEscape) &&
+              Same(SDLK_SPACE, VkSpace) && Same(SDLK_0, VkDigit0) && Same(SDLK_a, VkA) &&
+              Same(SDLK_z, VkZ) && Same(SDLK_F1, VkF1) && Same(SDLK_F11, VkF11) &&
+              Same(SDLK_UP, VkUp) && Same(SDLK_LEFT, VkLeft) &&
+              Same(SDLK_KP_ENTER, VkKeypadEnter) && Same(SDLK_KP_1, VkKeypad1) &&
+              Same(SDLK_KP_0, VkKeypad0) && Same(SDLK_LCTRL, VkLeftCtrl) &&
+              Same(SDLK_RALT, VkRightAlt) && Same(SDLK_BACKSPACE, VkBackspace) &&
+              Same(SDLK_DELETE, VkDelete));
+
+uint32_t KeyForEvent(const SDL_Keysym& key) {
+    if (key.scancode == SDL_SCANCODE_F11 || key.sym == SDLK_UNKNOWN) {
+        return 0;
     }
-    // SDL numbers the digit keys 1..9 then 0, both on the main block and
-    // on the keypad.
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
-        return VkDigit0 + 1 + (scancode - SDL_SCANCODE_1);
-    }
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {
-        return VkDigit0 + 1 + (scancode - SDL_SCANCODE_KP_1);
-    }
-    return 0;
+    return static_cast<uint32_t>(key.sym);
 }
 
-uint32_t VirtualKeyForButton(SDL_GameControllerButton button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return VkUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return VkDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return VkLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return VkRight;
-        case SDL_CONTROLLER_BUTTON_A:  // south
-            return VkReturn;
-        case SDL_CONTROLLER_BUTTON_B:  // east
-            return VkApp2;
-        case SDL_CONTROLLER_BUTTON_X:  // west
-            return VkApp3;
-        case SDL_CONTROLLER_BUTTON_START:
-            return VkApp1;
-        default:
-            return 0;
-    }
+uint32_t ButtonForEvent(uint8_t button) {
+    return button < PadButtonCount ? static_cast<uint32_t>(button) : uint32_t{PadButtonCount};
 }
 
 uint64_t KeyboardSource(SDL_Scancode scancode) {
@@ -130,8 +89,8 @@ void KeyHolds::ReleaseWhere(Match match, std::vector<uint32_t>* nowUp) {
     }
 }
 
-void KeyHolds::ReleaseAll(std::vector<uint32_t>* nowUp) {
-    ReleaseWhere([](const Hold&) { return true; }, nowUp);
+void KeyHolds::Forget() {
+    holds_.clear();
 }
 
 void KeyHolds::ReleaseController(SDL_JoystickID controller, std::vector<uint32_t>* nowUp) {

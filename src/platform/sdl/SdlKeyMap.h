@@ -1,7 +1,7 @@
-// How keyboards and game controllers become the game's virtual keys: the
-// fixed key map, several physical inputs sharing one virtual key, and the
-// analogue stick's dead zone. Plain logic with no SDL state, so it is
-// tested on its own.
+// How keyboards and game controllers reach the game: several physical
+// inputs sharing one key or button (two controllers, the stick and the
+// d-pad), and the analogue stick's dead zone. Plain logic with no SDL
+// state, so it is tested on its own.
 #pragma once
 
 #include <SDL.h>
@@ -11,32 +11,34 @@
 
 namespace platform::sdl {
 
-// The virtual key a keyboard key (by its position on a US layout) sends to
-// the game; 0 when the key is not passed on. F11 is not passed on: it
-// switches fullscreen.
-uint32_t VirtualKeyForScancode(SDL_Scancode scancode);
+// The key code a keyboard key sends to the game: its SDL key code, which
+// the game's key codes number alike; 0 when it is not passed on. F11 is not
+// passed on: it switches fullscreen.
+uint32_t KeyForEvent(const SDL_Keysym& key);
 
-// The virtual key a controller button sends; 0 when it has none.
-uint32_t VirtualKeyForButton(SDL_GameControllerButton button);
+// The button a controller button sends (SDL's number, which PadButton
+// numbers alike); PadButtonCount when it is none the game knows.
+uint32_t ButtonForEvent(uint8_t button);
 
 // Who holds a key: a keyboard key, or one control of one controller.
 uint64_t KeyboardSource(SDL_Scancode scancode);
 uint64_t ControllerSource(SDL_JoystickID controller, uint32_t control);
 
-// Several physical inputs may hold one virtual key at once (the Up arrow,
-// W, the d-pad and the stick all mean up). The game hears a key-down for
-// every press, repeats included, but a key-up only when the last input
-// holding that key lets go, so releasing W while the Up arrow is still
-// down does not stop the ship.
+// Several physical inputs may hold one code at once (the d-pad and the
+// stick both press "dpup", and two controllers may hold one button). The
+// game hears a down for every press, repeats included, but an up only when
+// the last input holding that code lets go.
 class KeyHolds {
 public:
-    // True: post MsgKeyDown for vk.
+    // True: post the down for vk.
     bool Press(uint32_t vk, uint64_t source);
-    // True: post MsgKeyUp for vk (no other source holds it now).
+    // True: post the up for vk (no other source holds it now).
     bool Release(uint32_t vk, uint64_t source);
-    // Lets go of everything (or of every input of one controller) and
-    // appends, once each, the keys that are up now.
-    void ReleaseAll(std::vector<uint32_t>* nowUp);
+    // Forgets every hold without an up (the game forgets its own when the
+    // window loses the focus).
+    void Forget();
+    // Lets go of every input of one controller and appends, once each, the
+    // codes that are up now.
     void ReleaseController(SDL_JoystickID controller, std::vector<uint32_t>* nowUp);
     bool Held(uint32_t vk) const;
 

@@ -74,7 +74,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys let go elsewhere would never come back as key-ups.
             SetControllersActive(false);
-            ReleaseAllKeys();
+            ForgetHeldKeys();
             Post(window, MsgActivate, 0, 0);
             break;
         case SDL_WINDOWEVENT_EXPOSED:

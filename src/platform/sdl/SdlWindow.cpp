@@ -334,6 +334,40 @@ void DestroyGameWindow(Window window) {
     sdl::StopVideo();
 }
 
+void SetFullscreen(bool on) {
+    Window window = sdl::CurrentWindow();
+    if (window == nullptr || on == sdl::IsFullscreen(*window)) {
+        return;
+    }
+    sdl::SetFullscreen(*window, on);
+    sdl::Post(window, MsgPaint, 0, 0);
+}
+
+bool IsFullscreen() {
+    Window window = sdl::CurrentWindow();
+    return window != nullptr && sdl::IsFullscreen(*window);
+}
+
+// While fullscreen, SDL keeps the size for when the window comes back. The
+// window is centred again, so that a larger one stays on the desktop.
+void SetWindowScale(int scale) {
+    Window window = sdl::CurrentWindow();
+    if (window == nullptr) {
+        return;
+    }
+    const int largest = sdl::FirstScale();
+    const int chosen = scale <= 0 || scale > largest ? largest : scale;
+    SDL_SetWindowSize(window->sdlWindow, sdl::kFrameWidth * chosen, sdl::kFrameHeight * chosen);
+    if (!IsFullscreen()) {
+        SDL_SetWindowPosition(window->sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    sdl::Post(window, MsgPaint, 0, 0);
+}
+
+int LargestWindowScale() {
+    return sdl::FirstScale();
+}
+
 ClientRect GetClientRect(Window window) {
     ClientRect rect;
     if (window != nullptr && window == sdl::CurrentWindow()) {
