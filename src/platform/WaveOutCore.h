@@ -88,6 +88,8 @@ inline int GainOf(float volume) {
     if (volume >= 1.0f) {
         return kFullGain;
     }
+    // volume is in (0, 1) here, so adding a half rounds to nearest.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<int>(volume * static_cast<float>(kFullGain) + 0.5f);
 }
 
