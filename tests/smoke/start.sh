@@ -25,9 +25,11 @@ failed=0
 check() {
     local what=$1 exe=$2 want=$3 stream=$4 text=$5
     shift 5
+    # Each start ends at once; the bound only stops a hang, and is wide
+    # because a sanitizer build on a busy machine once took over 20 s to end.
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
         XDG_DATA_HOME="$work/data-home" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy \
-        timeout 20 "$exe" "$@" >"$work/stdout" 2>"$work/stderr"
+        timeout 90 "$exe" "$@" >"$work/stdout" 2>"$work/stderr"
     local code=$?
     if [ "$code" -ne "$want" ]; then
         echo "FAIL: $what: exit code $code, not $want"
