@@ -179,6 +179,19 @@ LocalTime GetLocalTime();
 // its music from the driver's thread), an open file by one thread at a
 // time. ModuleFileName, like the rest, belongs to the game thread.
 
+// Why a file could not be opened, read or renamed. A missing file is told
+// apart from one that is there but cannot be used, which may hold data.
+enum FileErrorKind : uint32_t {
+    FileErrorNone,
+    FileErrorMissing,  // no such file, or a folder on its path is missing
+    FileErrorOther,    // no permission, an I/O error, a folder in the way, ...
+};
+
+struct FileError {
+    FileErrorKind kind = FileErrorNone;
+    std::string reason;  // the system's words, for the log; empty with None
+};
+
 // Full path of the running program in the game's notation: "\" separates
 // folders (on Linux "/home/me/zarnoth/zarnoth" reads "\home\me\zarnoth\zarnoth").
 std::string ModuleFileName();
@@ -196,6 +209,13 @@ bool ResolvePath(const std::string& gamePath, bool forCreate, std::string* nativ
 // deleted.
 bool DeleteFile(const std::string& gamePath);
 
+// Gives an existing file a new name (game paths; the new one's folder must
+// exist). Never replaces a file that already has the new name. The rename
+// is made durable before it returns. False with *error (when not null) on
+// failure; the file then keeps its name.
+bool RenameFile(const std::string& fromGamePath, const std::string& toGamePath,
+                FileError* error = nullptr);
+
 struct FileImpl;
 using File = FileImpl*;  // null: no file
 
@@ -210,11 +230,16 @@ enum FileMode : uint32_t {
 // forCreate). FileReplace leaves the old file untouched: the bytes go to a
 // hidden temporary in the same folder, which keeps the old file's
 // permissions (a new file gets the usual ones). The caller owns the file and
-// closes it with CloseFile.
-File OpenFile(const std::string& gamePath, FileMode mode);
+// closes it with CloseFile. When it returns null and error is not null,
+// *error says why.
+File OpenFile(const std::string& gamePath, FileMode mode, FileError* error = nullptr);
 // Reads up to size bytes of a file opened with FileRead; returns how many
-// were read (short at the end of the file, 0 for null or size <= 0).
+// were read (short at the end of the file or on an error, 0 for null or
+// size <= 0).
 int ReadFile(File file, void* buffer, int size);
+// The error that stopped a read of the file, if one did: kind None means
+// every short read so far was the end of the file.
+FileError GetReadError(File file);
 // Writes size bytes to a file opened with FileReplace or FileAppend;
 // returns how many were written (0 for null or size <= 0).
 int WriteFile(File file, const void* data, int size);

@@ -1,6 +1,7 @@
 // Reset of the whole headless machine back to a freshly booted one.
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessInternal.h"
+#include "platform/posix/PosixFaults.h"
 
 namespace platform::headless {
 
@@ -8,6 +9,7 @@ void Reset() {
     ResetWindowAndQueue();
     ResetDisplay();
     ResetSystem();
+    posix::ClearFileFaults();
 }
 
 }  // namespace platform::headless

@@ -1,6 +1,8 @@
-// Open files on POSIX: buffered reads and appends, and replacements that
-// never leave a file half-written (a hidden temporary in the same folder,
-// flushed to the disk and renamed over the target, then the folder synced).
+// Open files on POSIX: buffered reads and appends, replacements that never
+// leave a file half-written (a hidden temporary in the same folder, flushed
+// to the disk and renamed over the target, then the folder synced),
+// renames that never replace a file, the reasons for failures, and the
+// faults tests may fake (PosixFaults.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +10,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
+#include "platform/posix/PosixFaults.h"
 
 namespace platform {
 
@@ -21,10 +27,66 @@ struct FileImpl {
     // FileReplace only: the temporary being written and the file it replaces.
     std::string tempPath;
     std::string targetPath;
-    bool failed = false;  // a write came up short
+    bool failed = false;     // a write came up short
+    int readError = 0;       // FileRead: the errno that stopped a read, 0 if none
+    int fakedReadError = 0;  // FileRead: a fault every read fails with
 };
 
 namespace {
+
+// strerror_r comes in two flavours; either gives the text.
+[[maybe_unused]] const char* ErrorText(int result, const char* buffer) {
+    return result == 0 ? buffer : "unknown error";
+}
+[[maybe_unused]] const char* ErrorText(const char* text, const char*) {
+    return text;
+}
+
+FileError ErrorFrom(int code) {
+    FileError error;
+    error.kind = code == ENOENT || code == ENOTDIR ? FileErrorMissing : FileErrorOther;
+    char buffer[128] = {};
+    error.reason = ErrorText(::strerror_r(code, buffer, sizeof buffer), buffer);
+    return error;
+}
+
+// Records why an operation failed, for a caller that asked.
+void Report(FileError* error, int code) {
+    if (error != nullptr) {
+        *error = ErrorFrom(code);
+    }
+}
+
+struct FileFault {
+    std::string nativePath;
+    int openError = 0;
+    int readError = 0;
+};
+
+struct FaultTable {
+    std::mutex mutex;
+    std::vector<FileFault> faults;  // guarded by mutex
+    std::atomic<bool> any{false};   // lets opens skip the lock when empty
+};
+
+FaultTable& Faults() {
+    static FaultTable table;
+    return table;
+}
+
+FileFault FaultFor(const std::string& nativePath) {
+    FaultTable& table = Faults();
+    if (!table.any.load()) {
+        return {};
+    }
+    std::lock_guard<std::mutex> lock(table.mutex);
+    for (const FileFault& fault : table.faults) {
+        if (fault.nativePath == nativePath) {
+            return fault;
+        }
+    }
+    return {};
+}
 
 // Distinguishes temporaries opened by one process at the same time.
 std::atomic<unsigned> tempCounter{0};
@@ -80,6 +142,7 @@ File OpenReplacement(const std::string& target) {
     struct stat old;
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         return nullptr;
     }
 
@@ -145,33 +208,99 @@ bool FinishReplacement(FileImpl* file) {
 
 }  // namespace
 
-File OpenFile(const std::string& gamePath, FileMode mode) {
+File OpenFile(const std::string& gamePath, FileMode mode, FileError* error) {
     std::string native;
+    File file = nullptr;
+    errno = 0;
     switch (mode) {
-        case FileRead:
+        case FileRead: {
             if (!ResolvePath(gamePath, false, &native)) {
+                Report(error, ENOENT);
                 return nullptr;
             }
-            return Adopt(std::fopen(native.c_str(), "rb"), FileRead);
+            const FileFault fault = FaultFor(native);
+            if (fault.openError != 0) {
+                Report(error, fault.openError);
+                return nullptr;
+            }
+            file = Adopt(std::fopen(native.c_str(), "rb"), FileRead);
+            if (file != nullptr) {
+                file->fakedReadError = fault.readError;
+            }
+            break;
+        }
         case FileReplace:
             if (!ResolvePath(gamePath, true, &native)) {
+                Report(error, ENOENT);
                 return nullptr;
             }
-            return OpenReplacement(native);
+            file = OpenReplacement(native);
+            break;
         case FileAppend:
             if (!ResolvePath(gamePath, true, &native)) {
+                Report(error, ENOENT);
                 return nullptr;
             }
-            return Adopt(std::fopen(native.c_str(), "a"), FileAppend);
+            file = Adopt(std::fopen(native.c_str(), "a"), FileAppend);
+            break;
     }
-    return nullptr;
+    if (file == nullptr) {
+        Report(error, errno != 0 ? errno : EIO);
+    }
+    return file;
 }
 
 int ReadFile(File file, void* buffer, int size) {
     if (file == nullptr || file->mode != FileRead || buffer == nullptr || size <= 0) {
         return 0;
     }
-    return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(size), file->handle));
+    if (file->fakedReadError != 0) {
+        file->readError = file->fakedReadError;
+        return 0;
+    }
+    errno = 0;
+    const size_t read = std::fread(buffer, 1, static_cast<size_t>(size), file->handle);
+    if (read < static_cast<size_t>(size) && std::ferror(file->handle) != 0 &&
+        file->readError == 0) {
+        file->readError = errno != 0 ? errno : EIO;
+    }
+    return static_cast<int>(read);
+}
+
+FileError GetReadError(File file) {
+    if (file == nullptr || file->readError == 0) {
+        return {};
+    }
+    return ErrorFrom(file->readError);
+}
+
+bool RenameFile(const std::string& fromGamePath, const std::string& toGamePath, FileError* error) {
+    std::string from, to;
+    if (!ResolvePath(fromGamePath, false, &from) || !ResolvePath(toGamePath, true, &to)) {
+        Report(error, ENOENT);
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        // A file system without the flag: the check and the rename are two
+        // steps then, which only another program racing for the name beats.
+        if (errno != EINVAL && errno != ENOSYS) {
+            Report(error, errno);
+            return false;
+        }
+        struct stat taken;
+        if (::lstat(to.c_str(), &taken) == 0) {
+            Report(error, EEXIST);
+            return false;
+        }
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            Report(error, errno);
+            return false;
+        }
+    }
+    std::string folder, base;
+    SplitNative(to, &folder, &base);
+    SyncFolder(folder);
+    return true;
 }
 
 int WriteFile(File file, const void* data, int size) {
@@ -207,3 +336,30 @@ bool CloseFile(File file) {
 }
 
 }  // namespace platform
+
+namespace platform::posix {
+
+void SetFileFault(const std::string& nativePath, int openError, int readError) {
+    FaultTable& table = Faults();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    std::vector<FileFault>& faults = table.faults;
+    for (size_t i = 0; i < faults.size(); ++i) {
+        if (faults[i].nativePath == nativePath) {
+            faults.erase(faults.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    if (openError != 0 || readError != 0) {
+        faults.push_back({nativePath, openError, readError});
+    }
+    table.any.store(!faults.empty());
+}
+
+void ClearFileFaults() {
+    FaultTable& table = Faults();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    table.faults.clear();
+    table.any.store(false);
+}
+
+}  // namespace platform::posix
