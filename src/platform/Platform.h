@@ -184,6 +184,7 @@ LocalTime GetLocalTime();
 enum FileErrorKind : uint32_t {
     FileErrorNone,
     FileErrorMissing,  // no such file, or a folder on its path is missing
+    FileErrorExists,   // the name to create or rename to is taken
     FileErrorOther,    // no permission, an I/O error, a folder in the way, ...
 };
 

@@ -197,7 +197,7 @@ TEST_F(PlatformFilesTest, RenamesKeepTheBytesAndNeverReplaceAFile) {
     };
     const Case cases[] = {
         {"a file taken by its name in any case", "data\\OLD.DAT", "Data\\Aside.dat", FileErrorNone},
-        {"onto a name that is taken", "Data\\Aside.dat", "Data\\Taken.dat", FileErrorOther},
+        {"onto a name that is taken", "Data\\Aside.dat", "Data\\Taken.dat", FileErrorExists},
         {"a file that is not there", "Data\\Gone.dat", "Data\\Other.dat", FileErrorMissing},
         {"into a missing folder", "Data\\Aside.dat", "Nowhere\\Aside.dat", FileErrorMissing},
     };

@@ -44,7 +44,9 @@ namespace {
 
 FileError ErrorFrom(int code) {
     FileError error;
-    error.kind = code == ENOENT || code == ENOTDIR ? FileErrorMissing : FileErrorOther;
+    error.kind = code == ENOENT || code == ENOTDIR ? FileErrorMissing
+                 : code == EEXIST                  ? FileErrorExists
+                                                   : FileErrorOther;
     char buffer[128] = {};
     error.reason = ErrorText(::strerror_r(code, buffer, sizeof buffer), buffer);
     return error;
