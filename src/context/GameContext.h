@@ -1,12 +1,13 @@
 // GameContext: the game's shared data on top of AppContext: the Help and
 // About texts, the score and stage handed between screens, the layout
-// rectangles, the player's name and the sound slots; and the registering of
-// the game's screens with it.
+// rectangles, the player's name, the sound slots and what became of the
+// player's files; and the registering of the game's screens with it.
 #pragma once
 
 #include "context/AppContext.h"
 #include "sound/SoundPlayer.h"
 #include "util/Geometry.h"
+#include "util/PlayerFile.h"
 #include "util/String.h"
 
 class GameScreen;
@@ -54,6 +55,9 @@ public:
     int menuMusicPending = 0;
     // Indexed by SoundSlot; a slot whose file failed to load stays silent.
     SoundPlayer sounds[kSoundSlotCount];
+    // What this run's reads found of the sound switch, the continue file
+    // and the high-score table; a file found unreadable is never written.
+    PlayerFiles playerFiles;
 };
 
 // Names the screen and registers it with the context. A screen that could

@@ -99,21 +99,23 @@ void GameplayState::StartGame(int32_t stage) {
 
 void GameplayState::ResumeSavedGame() {
     const String path = ContinueFilePath();
-    bool damaged = false;
-    {
-        FileInStream in(path);
-        int32_t marker = ContinueNothing;
-        if (in.IsOpen() && ReadInt32(in, &marker) && marker == ContinueSavedGame) {
-            damaged = !LoadGame(in);
+    ContinueRecord record;
+    PlayerFileStatus status = ReadContinueFile(path, &record);
+    if (status == PlayerFileStatus::Read && record.marker == ContinueSavedGame) {
+        MemoryInStream in(record.body.data(), record.body.size());
+        if (!LoadGame(in) || in.Remaining() != 0) {
+            // The world may hold part of the record: a new game from scratch.
+            ResetScreen();
+            playTime = 0.0f;
+            world.LoadStage(Game().sprites, EffectSounds());
+            status = SetAsideDamaged(
+                path, "the saved game is damaged or not for this stage file, a new game starts");
         }
     }
-    DeleteFile(path);
-    if (damaged) {
-        // The world may hold part of the record: a new game from scratch.
-        WriteLog("Saved game damaged or not for this stage file, new game:" + path);
-        ResetScreen();
-        playTime = 0.0f;
-        world.LoadStage(Game().sprites, EffectSounds());
+    Game().playerFiles.Note(PlayerFileContinue, status);
+    // What was read is used up; a file that could not be is kept.
+    if (status == PlayerFileStatus::Read) {
+        DeleteFile(path);
     }
 }
 
@@ -126,9 +128,11 @@ const SpriteAnimation* GameplayState::StageBackground() const {
 }
 
 bool GameplayState::Leave() {
-    if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear) {
+    const String path = ContinueFilePath();
+    if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear &&
+        Game().playerFiles.MayReplace(PlayerFileContinue, path)) {
         // A file that cannot be written is skipped; the old one (if any) stays.
-        FileOutStream out(ContinueFilePath());
+        FileOutStream out(path);
         if (out.IsOpen() && WriteInt32(out, ContinueSavedGame)) {
             SaveGame(out);
         }
@@ -156,7 +160,10 @@ void GameplayState::FinishGame() {
         return;
     }
     Game().score = world.score;
-    DeleteFile(ContinueFilePath());
+    const String path = ContinueFilePath();
+    if (Game().playerFiles.MayReplace(PlayerFileContinue, path)) {
+        DeleteFile(path);
+    }
     SetNextState(kScreenHighScore);
 }
 

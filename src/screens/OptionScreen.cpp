@@ -17,6 +17,24 @@ bool SaveSoundSetting(const String& path, int soundEnabled) {
     return out.Close() && written;
 }
 
+PlayerFileStatus ReadSoundSetting(const String& path, int* soundEnabled) {
+    *soundEnabled = 1;
+    std::vector<uint8_t> bytes;
+    PlayerFileStatus status = ReadPlayerFile(path, 4, &bytes);
+    if (status == PlayerFileStatus::Read && bytes.size() != 4) {
+        status = PlayerFileStatus::Damaged;
+    }
+    if (status == PlayerFileStatus::Damaged) {
+        return SetAsideDamaged(path);
+    }
+    int32_t value = 1;
+    MemoryInStream in(bytes.data(), bytes.size());
+    if (status == PlayerFileStatus::Read && ReadInt32(in, &value)) {
+        *soundEnabled = value != 0 ? 1 : 0;
+    }
+    return status;
+}
+
 bool OptionScreen::Enter() {
     GameContext& game = Game();
     const int selection = game.soundEnabled ? ItemSoundOn : ItemSoundOff;
@@ -36,11 +54,17 @@ bool OptionScreen::Update(float dt, int /*paused*/) {
     }
     const String path = GetAppDir() + "Data\\Sound.dat";
     SoundPlayer& music = game.sounds[SoundMenu];
+    // A file that could not be read is kept: the choice lasts for this run.
+    auto save = [&] {
+        if (game.playerFiles.MayReplace(PlayerFileSound, path)) {
+            SaveSoundSetting(path, game.soundEnabled);
+        }
+    };
     if (menu.confirmed) {
         switch (menu.selection) {
             case ItemSoundOn:
                 game.soundEnabled = 1;
-                SaveSoundSetting(path, game.soundEnabled);
+                save();
                 menu.StartClosing();
                 // Restarts the music from its beginning.
                 music.Stop();
@@ -48,7 +72,7 @@ bool OptionScreen::Update(float dt, int /*paused*/) {
                 break;
             case ItemSoundOff:
                 game.soundEnabled = 0;
-                SaveSoundSetting(path, game.soundEnabled);
+                save();
                 music.Stop();
                 menu.StartClosing();
                 break;

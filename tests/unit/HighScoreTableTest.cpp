@@ -31,23 +31,44 @@ const std::vector<int> kDefaultScores = {3000, 5000, 7000, 10000, 20000};
 
 struct InsertCase {
     const char* what;
+    std::vector<int> before;  // the table's scores
     int score;
     std::vector<int> scores;
     int newAt;  // index of the new entry, -1 when it did not get in
 };
 
+// A score goes in only above 0 and above the lowest entry, also when that
+// entry is below 0 (nothing the game writes).
 TEST(HighScoreTable, AScoreGoesInOnlyAboveTheLowestAndBelowEqualOlderScores) {
+    const std::vector<int> negative = {-50, 10, 20, 30, 40};
     const InsertCase cases[] = {
-        {"equal to the lowest: not in", 3000, kDefaultScores, -1},
-        {"one point more replaces the lowest", 3001, {3001, 5000, 7000, 10000, 20000}, 0},
-        {"equal to a middle score: below it", 7000, {5000, 7000, 7000, 10000, 20000}, 1},
-        {"above everything: at the end", 50000, {5000, 7000, 10000, 20000, 50000}, 4},
-        {"negative", -5, kDefaultScores, -1},
+        {"equal to the lowest: not in", kDefaultScores, 3000, kDefaultScores, -1},
+        {"one point more replaces the lowest",
+         kDefaultScores,
+         3001,
+         {3001, 5000, 7000, 10000, 20000},
+         0},
+        {"equal to a middle score: below it",
+         kDefaultScores,
+         7000,
+         {5000, 7000, 7000, 10000, 20000},
+         1},
+        {"above everything: at the end",
+         kDefaultScores,
+         50000,
+         {5000, 7000, 10000, 20000, 50000},
+         4},
+        {"negative", kDefaultScores, -5, kDefaultScores, -1},
+        {"0 under a negative lowest entry", negative, 0, negative, -1},
+        {"below 0, above a negative lowest entry", negative, -10, negative, -1},
+        {"1 under a negative lowest entry", negative, 1, {1, 10, 20, 30, 40}, 0},
     };
     for (const InsertCase& c : cases) {
         SCOPED_TRACE(c.what);
         HighScoreTable table;
-        table.SetDefault();
+        for (int score : c.before) {
+            table.entries.push_back({score, "OLD"});
+        }
         EXPECT_EQ(table.Qualifies(c.score), c.newAt >= 0);
         table.Insert(c.score, "NEW");
         EXPECT_EQ(Scores(table), c.scores);
@@ -55,6 +76,13 @@ TEST(HighScoreTable, AScoreGoesInOnlyAboveTheLowestAndBelowEqualOlderScores) {
             EXPECT_EQ(Names(table)[i] == "NEW", i == c.newAt) << i;
         }
     }
+}
+
+TEST(HighScoreTable, FiledNamesKeepPrintableCharactersOnly) {
+    HighScoreTable table;
+    table.SetDefault();
+    table.Insert(9000, String("A\tB\x7F") + "CDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(Names(table)[2], "A?B?CDEFGHIJKLMNOP");
 }
 
 TEST(HighScoreTable, TextListsTheHighestFirstUnderTheHeading) {
@@ -158,6 +186,15 @@ TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTableInO
          Join({Record(long20, 1), Record("B", 2), Record("C", 3), Record("D", 4), Record("E", 5)}),
          {1, 2, 3, 4, 5},
          {long20.substr(0, 18), "B", "C", "D", "E"}},
+        {"a score below 0 reads as 0",
+         Join({Record("A", -7), Record("B", 2), Record("C", 3), Record("D", 4), Record("E", 5)}),
+         {0, 2, 3, 4, 5},
+         {"A", "B", "C", "D", "E"}},
+        {"bytes the font cannot draw become '?'",
+         Join({Record(std::string("N\0L\x1B\xFF", 5), 1), Record("B", 2), Record("C", 3),
+               Record("D", 4), Record("E", 5)}),
+         {1, 2, 3, 4, 5},
+         {"N?L??", "B", "C", "D", "E"}},
         {"a 255-character name is still read",
          Join({Record(std::string(255, 'n'), 1), Record("B", 2), Record("C", 3), Record("D", 4),
                Record("E", 5)}),
@@ -178,7 +215,7 @@ using HighScoreFile = FrontFixture;
 
 TEST_F(HighScoreFile, AMissingFileGivesTheDefaultTableAndSavingCreatesIt) {
     HighScoreTable table;
-    EXPECT_FALSE(table.Load(GamePath("Data\\Highscore.dat")));
+    EXPECT_EQ(table.Load(GamePath("Data\\Highscore.dat")), PlayerFileStatus::Missing);
     EXPECT_EQ(Scores(table), kDefaultScores);
     ASSERT_TRUE(table.Save(GamePath("Data\\Highscore.dat")));
     const std::vector<uint8_t> bytes = ReadBytes("Data/Highscore.dat");
