@@ -58,7 +58,7 @@ bool GameplayState::Enter() {
 WorldSounds GameplayState::EffectSounds() const {
     GameContext& game = Game();
     WorldSounds effects;
-    if (game.soundEnabled == 1) {
+    if (game.soundEnabled != 0) {
         effects.explosion = &game.sounds[SoundExplosion];
         effects.damage = &game.sounds[SoundDamage];
         effects.pickup = &game.sounds[SoundPickup];
@@ -144,7 +144,7 @@ bool GameplayState::Leave() {
 
 void GameplayState::PlayOnce(int slot) const {
     GameContext& game = Game();
-    if (game.soundEnabled == 1 && game.sounds[slot].IsPlaying() == 0) {
+    if (game.soundEnabled != 0 && game.sounds[slot].IsPlaying() == 0) {
         game.sounds[slot].Play(0);
     }
 }
@@ -184,7 +184,7 @@ bool GameplayState::Update(float dt, int) {
                                  static_cast<int64_t>(stage->entryTicks[boss]) - kWarningTicks) {
                 warningTime += dt;
             }
-            if (music.IsPlaying() == 0 && game.soundEnabled == 1) {
+            if (music.IsPlaying() == 0 && game.soundEnabled != 0) {
                 music.Play(1);
             }
         }
