@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "gfx/BmpWriter.h"
@@ -64,10 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (again.PixelAt(x, y) != picture.PixelAt(x, y)) {
-                std::abort();
-            }
+        if (std::memcmp(again.Row(y), picture.Row(y), static_cast<size_t>(w) * 2) != 0) {
+            std::abort();
         }
     }
     return 0;
