@@ -100,29 +100,15 @@ TEST(HighScoreTable, TextListsTheHighestFirstUnderTheHeading) {
               "\r\n");
 }
 
-std::vector<uint8_t> Record(const std::string& name, int32_t score) {
-    std::vector<uint8_t> bytes;
-    PutName(&bytes, name);
-    PutInt32(&bytes, score);
-    return bytes;
-}
-
-std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> all;
-    for (const auto& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
 TEST(HighScoreTable, WritesFiveRecordsInTableOrderAndReadsThemBack) {
     HighScoreTable table;
     table.SetDefault();
     table.Insert(6000, "");
     MemoryOutStream out;
     ASSERT_TRUE(table.WriteTo(out));
-    EXPECT_EQ(out.Bytes(), Join({Record("ZOQ", 5000), Record("", 6000), Record("ZOQ", 7000),
-                                 Record("ZOQ", 10000), Record("ZOQ", 20000)}));
+    EXPECT_EQ(out.Bytes(),
+              JoinBytes({ScoreRecord("ZOQ", 5000), ScoreRecord("", 6000), ScoreRecord("ZOQ", 7000),
+                         ScoreRecord("ZOQ", 10000), ScoreRecord("ZOQ", 20000)}));
 
     HighScoreTable back;
     MemoryInStream in(out.Bytes().data(), out.Bytes().size());
@@ -139,7 +125,7 @@ struct DamageCase {
 };
 
 TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTableInOrder) {
-    const std::vector<uint8_t> two = Join({Record("AL", 100), Record("BO", 200)});
+    const std::vector<uint8_t> two = JoinBytes({ScoreRecord("AL", 100), ScoreRecord("BO", 200)});
     auto withLength = [&](int32_t length) {
         std::vector<uint8_t> bytes = two;
         PutInt32(&bytes, length);
@@ -154,11 +140,11 @@ TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTableInO
          {100, 200, 7000, 10000, 20000},
          {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
         {"ends inside a name",
-         Join({two, {5, 0, 0, 0, 'A', 'B'}}),
+         JoinBytes({two, {5, 0, 0, 0, 'A', 'B'}}),
          {100, 200, 7000, 10000, 20000},
          {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
         {"ends inside a score",
-         Join({two, {1, 0, 0, 0, 'A', 1, 2}}),
+         JoinBytes({two, {1, 0, 0, 0, 'A', 1, 2}}),
          {100, 200, 7000, 10000, 20000},
          {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
         {"negative name length",
@@ -174,30 +160,32 @@ TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTableInO
          {100, 200, 7000, 10000, 20000},
          {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
         {"defaults fall between read scores: back in order",
-         Join({Record("HI", 15000), Record("MAX", 30000)}),
+         JoinBytes({ScoreRecord("HI", 15000), ScoreRecord("MAX", 30000)}),
          {7000, 10000, 15000, 20000, 30000},
          {"ZOQ", "ZOQ", "HI", "ZOQ", "MAX"}},
         {"an edited file out of order is sorted, equal scores kept in file order",
-         Join({Record("C", 300), Record("A", 100), Record("B1", 200), Record("B2", 200),
-               Record("D", 400)}),
+         JoinBytes({ScoreRecord("C", 300), ScoreRecord("A", 100), ScoreRecord("B1", 200),
+                    ScoreRecord("B2", 200), ScoreRecord("D", 400)}),
          {100, 200, 200, 300, 400},
          {"A", "B1", "B2", "C", "D"}},
         {"a long name is cut to 18",
-         Join({Record(long20, 1), Record("B", 2), Record("C", 3), Record("D", 4), Record("E", 5)}),
+         JoinBytes({ScoreRecord(long20, 1), ScoreRecord("B", 2), ScoreRecord("C", 3),
+                    ScoreRecord("D", 4), ScoreRecord("E", 5)}),
          {1, 2, 3, 4, 5},
          {long20.substr(0, 18), "B", "C", "D", "E"}},
         {"a score below 0 reads as 0",
-         Join({Record("A", -7), Record("B", 2), Record("C", 3), Record("D", 4), Record("E", 5)}),
+         JoinBytes({ScoreRecord("A", -7), ScoreRecord("B", 2), ScoreRecord("C", 3),
+                    ScoreRecord("D", 4), ScoreRecord("E", 5)}),
          {0, 2, 3, 4, 5},
          {"A", "B", "C", "D", "E"}},
         {"bytes the font cannot draw become '?'",
-         Join({Record(std::string("N\0L\x1B\xFF", 5), 1), Record("B", 2), Record("C", 3),
-               Record("D", 4), Record("E", 5)}),
+         JoinBytes({ScoreRecord(std::string("N\0L\x1B\xFF", 5), 1), ScoreRecord("B", 2),
+                    ScoreRecord("C", 3), ScoreRecord("D", 4), ScoreRecord("E", 5)}),
          {1, 2, 3, 4, 5},
          {"N?L??", "B", "C", "D", "E"}},
         {"a 255-character name is still read",
-         Join({Record(std::string(255, 'n'), 1), Record("B", 2), Record("C", 3), Record("D", 4),
-               Record("E", 5)}),
+         JoinBytes({ScoreRecord(std::string(255, 'n'), 1), ScoreRecord("B", 2), ScoreRecord("C", 3),
+                    ScoreRecord("D", 4), ScoreRecord("E", 5)}),
          {1, 2, 3, 4, 5},
          {std::string(18, 'n'), "B", "C", "D", "E"}},
     };
@@ -219,8 +207,9 @@ TEST_F(HighScoreFile, AMissingFileGivesTheDefaultTableAndSavingCreatesIt) {
     EXPECT_EQ(Scores(table), kDefaultScores);
     ASSERT_TRUE(table.Save(GamePath("Data\\Highscore.dat")));
     const std::vector<uint8_t> bytes = ReadBytes("Data/Highscore.dat");
-    EXPECT_EQ(bytes, Join({Record("ZOQ", 3000), Record("ZOQ", 5000), Record("ZOQ", 7000),
-                           Record("ZOQ", 10000), Record("ZOQ", 20000)}));
+    EXPECT_EQ(bytes, JoinBytes({ScoreRecord("ZOQ", 3000), ScoreRecord("ZOQ", 5000),
+                                ScoreRecord("ZOQ", 7000), ScoreRecord("ZOQ", 10000),
+                                ScoreRecord("ZOQ", 20000)}));
     HighScoreTable empty;
     EXPECT_FALSE(empty.Save(GamePath("Data\\Other.dat"))) << "nothing to write";
     EXPECT_FALSE(Exists("Data/Other.dat"));

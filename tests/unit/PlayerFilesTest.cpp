@@ -34,21 +34,6 @@ struct FileCase {
     Outcome outcome;
 };
 
-std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> all;
-    for (const auto& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
-std::vector<uint8_t> Record(const std::string& name, int32_t score) {
-    std::vector<uint8_t> bytes;
-    PutName(&bytes, name);
-    PutInt32(&bytes, score);
-    return bytes;
-}
-
 class PlayerFilesTest : public FrontFixture {
 protected:
     void SetUp() override {
@@ -142,14 +127,14 @@ protected:
 // --- Data/Highscore.dat: read on entering the screen, written on leaving --
 
 const std::vector<uint8_t> kPlayersTable =
-    Join({Record("AL", 100), Record("BO", 200), Record("CY", 300), Record("DI", 400),
-          Record("ED", 500)});
+    JoinBytes({ScoreRecord("AL", 100), ScoreRecord("BO", 200), ScoreRecord("CY", 300),
+               ScoreRecord("DI", 400), ScoreRecord("ED", 500)});
 const std::vector<int> kPlayersScores = {100, 200, 300, 400, 500};
 const std::vector<int> kDefaultScores = {3000, 5000, 7000, 10000, 20000};
 
 std::vector<uint8_t> DefaultTableFile() {
-    return Join({Record("ZOQ", 3000), Record("ZOQ", 5000), Record("ZOQ", 7000),
-                 Record("ZOQ", 10000), Record("ZOQ", 20000)});
+    return JoinBytes({ScoreRecord("ZOQ", 3000), ScoreRecord("ZOQ", 5000), ScoreRecord("ZOQ", 7000),
+                      ScoreRecord("ZOQ", 10000), ScoreRecord("ZOQ", 20000)});
 }
 
 std::vector<uint8_t> PlayersTableWith(size_t at, std::vector<uint8_t> bytes) {
@@ -192,8 +177,8 @@ TEST_F(PlayerFilesTest, HighScoreTable) {
         {{"cut in the third record", true, cut, FileFault::None, Outcome::Damaged},
          {100, 200, 7000, 10000, 20000},
          {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"},
-         Join({Record("AL", 100), Record("BO", 200), Record("ZOQ", 7000), Record("ZOQ", 10000),
-               Record("ZOQ", 20000)})},
+         JoinBytes({ScoreRecord("AL", 100), ScoreRecord("BO", 200), ScoreRecord("ZOQ", 7000),
+                    ScoreRecord("ZOQ", 10000), ScoreRecord("ZOQ", 20000)})},
         {{"the sign bit of the first score flipped", true, PlayersTableWith(9, {0x80}),
           FileFault::None, Outcome::Damaged},
          {0, 200, 300, 400, 500},
@@ -203,15 +188,15 @@ TEST_F(PlayerFilesTest, HighScoreTable) {
           FileFault::None, Outcome::Damaged},
          {100, 5000, 7000, 10000, 20000},
          {"AL", "ZOQ", "ZOQ", "ZOQ", "ZOQ"},
-         Join({Record("AL", 100), Record("ZOQ", 5000), Record("ZOQ", 7000), Record("ZOQ", 10000),
-               Record("ZOQ", 20000)})},
+         JoinBytes({ScoreRecord("AL", 100), ScoreRecord("ZOQ", 5000), ScoreRecord("ZOQ", 7000),
+                    ScoreRecord("ZOQ", 10000), ScoreRecord("ZOQ", 20000)})},
         {{"control bytes and NUL in a name", true, PlayersTableWith(4, {'\n', 0}), FileFault::None,
           Outcome::Damaged},
          kPlayersScores,
          {"??", "BO", "CY", "DI", "ED"},
          PlayersTableWith(4, {'?', '?'})},
-        {{"bytes after the fifth record", true, Join({kPlayersTable, {1, 2, 3}}), FileFault::None,
-          Outcome::Damaged},
+        {{"bytes after the fifth record", true, JoinBytes({kPlayersTable, {1, 2, 3}}),
+          FileFault::None, Outcome::Damaged},
          kPlayersScores,
          players,
          kPlayersTable},
@@ -329,7 +314,7 @@ TEST_F(PlayerFilesTest, ContinueFile) {
          0},
         {{"a cut name", true, cutName, FileFault::None, Outcome::Damaged}, 1, "", 0},
         {{"a huge name length", true, hugeName, FileFault::None, Outcome::Damaged}, 1, "", 0},
-        {{"bytes after the score", true, Join({ace, {0}}), FileFault::None, Outcome::Damaged},
+        {{"bytes after the score", true, JoinBytes({ace, {0}}), FileFault::None, Outcome::Damaged},
          1,
          "",
          0},
