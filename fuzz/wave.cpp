@@ -17,12 +17,12 @@
 namespace {
 
 kit::ScratchSpec InputFolder() {
-    kit::ScratchSpec spec{.name = "fuzz_wave", .sweepEnded = true};
+    kit::ScratchSpec where{.name = "fuzz_wave", .sweepEnded = true};
     std::error_code error;
     if (std::filesystem::is_directory("/dev/shm", error)) {
-        spec.base = "/dev/shm";
+        where.base = "/dev/shm";
     }
-    return spec;
+    return where;
 }
 
 // The file every input is written to, one folder per process.
