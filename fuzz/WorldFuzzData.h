@@ -121,10 +121,11 @@ inline const SpriteCollection& Sprites() {
 }
 
 // Four templates (both enemy sprites, the boss, a spread of weapons) and
-// three short stages with bosses, a follower and checkpoints. A
-// snapshot holds the stage's enemies whole, movement pattern and weapon
-// included, so the play reaches every pattern through the snapshot bytes;
-// few templates and enemies keep a world quick to build, read and write.
+// three short stages of one or two enemies, with bosses, a follower and
+// checkpoints. A snapshot holds the stage's enemies whole, movement
+// pattern and weapon included, so the play reaches every pattern through
+// the snapshot bytes; few templates and enemies keep a world quick to
+// build, read and write.
 inline StageFileDesc Stages() {
     StageFileDesc file;
     struct Kind {
@@ -147,9 +148,9 @@ inline StageFileDesc Stages() {
         int32_t boss;
     };
     const Plan plans[] = {
-        {{0, 2}, {0, 2}, {-1, -1}, {1}, 1},
+        {{2}, {1}, {-1}, {0}, 0},
         {{3, 1}, {0, 1}, {-1, 0}, {1}, 0},
-        {{2}, {0}, {-1}, {}, 0},
+        {{0}, {0}, {-1}, {}, 0},
     };
     for (const Plan& plan : plans) {
         StageDesc stage;

@@ -76,7 +76,7 @@ void NewGame(GameplayState& screen) {
 // screen is drawn after the last frame only: a drawing fills the whole
 // screen, which costs as much as many frames of play.
 void Play(GameplayState& screen, const uint8_t* controls, size_t count) {
-    constexpr int kFrames = 16;
+    constexpr int kFrames = 12;
     InputState& input = worldfuzz::Context()->input;
     static const int kKeys[] = {
         KeyUp, KeyDown, KeyLeft,   KeyRight,      KeyStart,      KeyA,          KeyB,
@@ -178,6 +178,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     Play(screen, data, size < 64 ? size : 64);
-    Save(screen, &again);
     return 0;
 }

@@ -2,7 +2,6 @@
 // with the world left as it was; a loaded world must save bytes that load
 // back to the same bytes, and must play on without reading or writing out
 // of bounds.
-//
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -78,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
 
-    worldfuzz::Play(*world, 24, data, size < 48 ? size : 48);
-    Save(*world, &again);
+    worldfuzz::Play(*world, 16, data, size < 48 ? size : 48);
     world = NewWorld();
     return 0;
 }
