@@ -142,16 +142,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+
+// The screen of a new game; `started` holds its world.
+void StartOver(GameplayState& screen, worldfuzz::Sink* started) {
+    NewGame(screen);
+    Snapshot(screen.world, started);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameplayState& screen = Screen();
-    // A new game for every input; a refused record that left the world as
-    // it was needs none. `started` is the world of the last new game.
-    static bool dirty = true;
+    // Every input meets a new game. A refused record that left the world
+    // as it was needs no other; otherwise the next one is started before
+    // the run ends, so that a run frees what it took (a run that does not
+    // is run again to look for leaks).
     static worldfuzz::Sink started, first, again;
-    if (dirty) {
-        NewGame(screen);
-        Snapshot(screen.world, &started);
-        dirty = false;
+    if (started.Size() == 0) {
+        StartOver(screen, &started);
     }
     const Fields before = FieldsOf(screen);
 
@@ -162,10 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         // The record may hold a world that loads before the camera fails.
         Snapshot(screen.world, &again);
-        dirty = !again.Same(started);
+        if (!again.Same(started)) {
+            StartOver(screen, &started);
+        }
         return 0;
     }
-    dirty = true;
     Save(screen, &first);
     // Loaded again into the same screen: a load replaces everything the
     // record holds, so this is the load of a new game, without starting one.
@@ -178,5 +188,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     Play(screen, data, size < 64 ? size : 64);
+    StartOver(screen, &started);
     return 0;
 }
