@@ -43,7 +43,13 @@ public:
             bytes = std::move(bigger);
             room = grown;
         }
-        std::memcpy(bytes.get() + used, data, static_cast<size_t>(size));
+        // Nearly every write is one 4-byte field, which a copy of a fixed
+        // size does without a call.
+        if (size == 4) {
+            std::memcpy(bytes.get() + used, data, 4);
+        } else {
+            std::memcpy(bytes.get() + used, data, static_cast<size_t>(size));
+        }
         used = need;
         return size;
     }

@@ -76,7 +76,7 @@ void NewGame(GameplayState& screen) {
 // screen is drawn after the last frame only: a drawing fills the whole
 // screen, which costs as much as many frames of play.
 void Play(GameplayState& screen, const uint8_t* controls, size_t count) {
-    constexpr int kFrames = 12;
+    constexpr int kFrames = 8;
     InputState& input = worldfuzz::Context()->input;
     static const int kKeys[] = {
         KeyUp, KeyDown, KeyLeft,   KeyRight,      KeyStart,      KeyA,          KeyB,

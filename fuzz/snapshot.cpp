@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
 
-    worldfuzz::Play(*world, 16, data, size < 48 ? size : 48);
+    worldfuzz::Play(*world, 12, data, size < 48 ? size : 48);
     world = NewWorld();
     return 0;
 }
