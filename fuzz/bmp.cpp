@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/BmpCodec.h"
 #include "gfx/BmpWriter.h"
 #include "gfx/Draw.h"
 #include "gfx/Surface.h"
@@ -20,6 +21,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A picture of more than a million pixels runs the loader's code as a
+    // small one does, only for much longer (it clears what the file does
+    // not hold, up to 32 MiB): such inputs are left out, so that the search
+    // spends its time on variety. Sizes the loader refuses still go in.
+    if (size >= bmp::kHeight + 4) {
+        const int64_t width = static_cast<int32_t>(bmp::GetU32(data + bmp::kWidth));
+        const int64_t height = static_cast<int32_t>(bmp::GetU32(data + bmp::kHeight));
+        if (width > 0 && height > 0 && width <= bmp::kMaxSide && height <= bmp::kMaxSide &&
+            width * height > (int64_t{1} << 20)) {
+            return 0;
+        }
+    }
     Surface picture;
     if (!picture.LoadFromBmpMemory(data, size)) {
         if (picture.Width() != 0 || picture.Height() != 0 || picture.Stride() != 0) {
