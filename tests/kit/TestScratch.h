@@ -20,7 +20,7 @@ inline std::string TestScratchName(const std::string& kind) {
     return name;
 }
 
-// The spec of the running test's folder of that kind.
+// Where the running test's folder of that kind goes, and its name.
 inline ScratchSpec TestScratch(const std::string& kind) {
     ScratchSpec spec;
     spec.name = TestScratchName(kind);
