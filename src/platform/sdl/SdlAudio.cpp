@@ -149,14 +149,11 @@ private:
             const int16_t* samples = reinterpret_cast<const int16_t*>(piece.data());
             // The volume applies here, so a change is heard within one
             // device buffer.
-            for (int i = 0; i < got / 2; ++i) {
-                mixed[static_cast<size_t>(i)] += wavecore::ScaleSample(samples[i], out.gain);
-            }
+            wavecore::AddScaled(mixed.data(), samples, got / 2, out.gain);
         }
-        int16_t* out = reinterpret_cast<int16_t*>(stream);
-        for (int i = 0; i < len / 2; ++i) {
-            out[i] = static_cast<int16_t>(std::clamp(mixed[static_cast<size_t>(i)], -32768, 32767));
-        }
+        // However many outputs sound at once, the limiter keeps the sum
+        // below full scale.
+        wavecore::LimitMix(mixed.data(), reinterpret_cast<int16_t*>(stream), len / 2);
     }
 
     // Puts queued data through the output's converter until it holds
@@ -221,7 +218,7 @@ private:
     std::once_flag deviceOnce;
     SDL_AudioDeviceID device = 0;
     int deviceRate = kDeviceRate;
-    std::vector<int> mixed;  // device callback only
+    std::vector<int32_t> mixed;  // device callback only
     std::vector<Uint8> piece;
     std::vector<int16_t> widened;
 
