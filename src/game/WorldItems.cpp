@@ -40,6 +40,7 @@ void World::DropItem(int index) {
 
     Stop(*item);
     item->active = 1;
+    PlaySound(sounds.item, false);
     if (v == 0) {
         item->up = 1;
     } else {
@@ -75,9 +76,10 @@ void World::ItemPass(float dt) {
             continue;
         }
         AddPoints(ItemPoints(type));
-        PlaySound(sounds.pickup, true);
+        PlaySound(sounds.pickup, false);
         if (type == kItemLife && lives < INT32_MAX) {
             ++lives;
+            PlaySound(sounds.life, false);
         }
     }
 }

@@ -42,9 +42,12 @@ void World::PlayerPass(float dt) {
         player.up = 0;
         player.animationState = kShipIdle;
     }
+    const uint32_t volleys = player.volleys;
     if (player.Update(dt) == 0) {
         PlaySound(sounds.explosion, true);
+        PlaySound(sounds.lost, false);
     }
+    PlayerGunSounds(player.volleys != volleys);
     PlayerBullets(dt);
     PlayerContact();
     ItemPass(dt);

@@ -126,6 +126,7 @@ bool ControlsScreen::Update(float /*dt*/, int /*paused*/) {
     }
     const ListInput input = TakeListInput(in);
     if (input.back) {
+        PlayEffect(&Game(), SoundBack);
         SetNextState(kScreenOption);
         return true;
     }

@@ -53,6 +53,7 @@ void DisplayScreen::Choose(int row) {
 bool DisplayScreen::Update(float /*dt*/, int /*paused*/) {
     const ListInput input = TakeListInput(Game().input);
     if (input.back) {
+        PlayEffect(&Game(), SoundBack);
         SetNextState(kScreenOption);
         return true;
     }

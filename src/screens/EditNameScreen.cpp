@@ -69,6 +69,7 @@ bool EditNameScreen::Leave() {
 void EditNameScreen::Type(char character) {
     if (name.Length() < Game().maxNameLength) {
         name.Append(character);
+        PlayEffect(&Game(), SoundKey);
     }
 }
 
@@ -77,6 +78,7 @@ void EditNameScreen::Erase() {
         String shorter;
         shorter.AppendBytes(name.CStr(), name.Length() - 1);
         name = shorter;
+        PlayEffect(&Game(), SoundKey);
     }
 }
 

@@ -20,5 +20,12 @@ MenuLook FrontMenuLook(GameContext& game, int first) {
     look.closingNormal = FrontAnimation(game, first + 5);
     look.closingSelected = FrontAnimation(game, first + 6);
     look.cursor = FrontAnimation(game, first + 7);
+    SetMenuSounds(game, &look);
     return look;
+}
+
+void SetMenuSounds(GameContext& game, MenuLook* look) {
+    const bool on = game.soundEnabled == 1;
+    look->moveSound = on ? &game.sounds[SoundMenuMove] : nullptr;
+    look->confirmSound = on ? &game.sounds[SoundConfirm] : nullptr;
 }

@@ -15,6 +15,9 @@ SpriteAnimation* FrontAnimation(GameContext& game, int index);
 // background, opening normal, opening selected, open normal, open
 // selected, closing normal, closing selected, cursor. Missing ones are null.
 MenuLook FrontMenuLook(GameContext& game, int first);
+// Gives the look the menu sounds of the context, or none while sound is
+// switched off.
+void SetMenuSounds(GameContext& game, MenuLook* look);
 
 // The collection entry that holds every front-end animation.
 constexpr int kFrontEndObject = 30;

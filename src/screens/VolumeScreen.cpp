@@ -59,6 +59,7 @@ void VolumeScreen::SetVolume(int row, int volume) {
 bool VolumeScreen::Update(float /*dt*/, int /*paused*/) {
     const ListInput input = TakeListInput(Game().input);
     if (input.back) {
+        PlayEffect(&Game(), SoundBack);
         SetNextState(kScreenOption);
         return true;
     }

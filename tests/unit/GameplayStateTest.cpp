@@ -172,8 +172,9 @@ class GameplaySounds : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        // Every slot gets a sound; the music is long enough to stream.
-        for (int slot = 0; slot < kSoundSlotCount; ++slot) {
+        // Each of the first seven slots gets a sound; the music is long
+        // enough to stream. Without stage tracks the stage music plays.
+        for (int slot = 0; slot < SoundStageTrack1; ++slot) {
             const size_t bytes = slot == SoundStage ? 40000 : 2000;
             const std::string name = "Data/s" + std::to_string(slot) + ".wav";
             WriteFile(name, soundtest::MakeWave({}, soundtest::CountingSamples(bytes)));
