@@ -2,7 +2,10 @@
 #include "synth/SynthBuild.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "sound/WaveWriter.h"
@@ -35,7 +38,73 @@ bool CompileScore(const std::string& scorePath, std::string* name, std::vector<u
     return true;
 }
 
-bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std::string* error) {
+namespace {
+
+// 64-bit FNV-1a, continued from `hash`.
+uint64_t HashBytes(uint64_t hash, const char* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<uint8_t>(data[i]);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+// Adds a file's bytes (and its name, so that renaming counts) to the hash;
+// false when it cannot be read.
+bool HashFile(const fs::path& path, uint64_t* hash) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    const std::string name = path.filename().string();
+    *hash = HashBytes(*hash, name.data(), name.size() + 1);
+    std::vector<char> chunk(1 << 16);
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        *hash = HashBytes(*hash, chunk.data(), static_cast<size_t>(in.gcount()));
+    }
+    return in.eof();
+}
+
+// What a score's sound depends on besides the score itself: every patch
+// file beside it, and the compiler doing the rendering (its own program
+// file, so that a changed synthesiser renders everything again). False
+// when the program cannot be found: then nothing is cached.
+bool SharedInputsHash(const fs::path& dir, uint64_t* hash) {
+    *hash = 0xcbf29ce484222325ull;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || !HashFile(self, hash)) {
+        return false;
+    }
+    std::vector<fs::path> patches;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".patches") {
+            patches.push_back(entry.path());
+        }
+    }
+    std::sort(patches.begin(), patches.end());
+    for (const fs::path& path : patches) {
+        if (!HashFile(path, hash)) {
+            return false;
+        }
+    }
+    return !ec;
+}
+
+bool ReadWhole(const fs::path& path, std::vector<uint8_t>* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std::string* error,
+                 const std::string& cacheDir) {
     const fs::path dir = fs::path(assetsDir) / "sounds";
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -52,13 +121,72 @@ bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std
         return false;
     }
     std::sort(scores.begin(), scores.end());
+    uint64_t shared = 0;
+    const bool caching = !cacheDir.empty() && SharedInputsHash(dir, &shared) &&
+                         (fs::create_directories(cacheDir, ec) || fs::is_directory(cacheDir, ec));
     // The game's file system ignores case, so names differing only in case clash.
     std::set<std::string> names;
     for (const std::string& path : scores) {
         std::string name;
         std::vector<uint8_t> bytes;
-        if (!CompileScore(path, &name, &bytes, nullptr, error)) {
-            return false;
+        // The cached sound is named by the score and the hash of everything
+        // it is made from; the bytes it holds are what the score makes.
+        uint64_t key = shared;
+        fs::path cached;
+        if (caching && HashFile(path, &key)) {
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+            cached = fs::path(cacheDir) / (fs::path(path).stem().string() + "-" + hex + ".bin");
+        }
+        std::vector<uint8_t> stored;
+        if (!cached.empty() && ReadWhole(cached, &stored) && stored.size() > 1 &&
+            stored[0] == '\0') {
+            // The wave's name, a zero byte, then the wave.
+            name.clear();
+            size_t end = 1;
+            while (end < stored.size() && stored[end] != '\0') {
+                name.push_back(static_cast<char>(stored[end++]));
+            }
+            bytes.assign(
+                stored.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, stored.size())),
+                stored.end());
+        }
+        if (name.empty() || bytes.empty()) {
+            if (!CompileScore(path, &name, &bytes, nullptr, error)) {
+                return false;
+            }
+            if (!cached.empty()) {
+                std::vector<uint8_t> entry;
+                entry.push_back('\0');
+                entry.insert(entry.end(), name.begin(), name.end());
+                entry.push_back('\0');
+                entry.insert(entry.end(), bytes.begin(), bytes.end());
+                // Written whole under a temporary name, then moved into
+                // place, so that a build cut short leaves no half entry.
+                const fs::path temporary = fs::path(cached).concat(".part");
+                std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+                out.write(reinterpret_cast<const char*>(entry.data()),
+                          static_cast<std::streamsize>(entry.size()));
+                out.close();
+                if (out) {
+                    fs::rename(temporary, cached, ec);
+                } else {
+                    fs::remove(temporary, ec);
+                }
+                // Older renderings of the same score are of no more use.
+                const std::string prefix = fs::path(path).stem().string() + "-";
+                std::vector<fs::path> stale;
+                for (const auto& other : fs::directory_iterator(cacheDir, ec)) {
+                    const std::string otherName = other.path().filename().string();
+                    if (other.path() != cached && otherName.rfind(prefix, 0) == 0 &&
+                        otherName.size() == prefix.size() + 20) {
+                        stale.push_back(other.path());
+                    }
+                }
+                for (const fs::path& old : stale) {
+                    fs::remove(old, ec);
+                }
+            }
         }
         if (!names.insert(LowerName(name)).second) {
             *error = fs::path(path).filename().string() + ": another score also makes " + name;
