@@ -41,10 +41,13 @@ struct WaveOutImpl : wavecore::OutputState {
 
 namespace {
 
-// 512 frames at 44.1 kHz: about 12 ms per device buffer, so an effect
-// starts within a few tens of milliseconds.
-constexpr int kDeviceRate = 44100;
-constexpr int kDeviceFrames = 512;
+// 256 frames at 22.05 kHz: about 12 ms per device buffer, so an effect
+// starts within a few tens of milliseconds. The game's sounds are made at
+// 22.05 kHz (or half that): mixing at their rate spares every output a
+// resampling, which cost ten times the rest of the mix; the one mixed
+// stream is brought to the hardware's rate once, below SDL.
+constexpr int kDeviceRate = 22050;
+constexpr int kDeviceFrames = 256;
 constexpr int kDeviceChannels = 2;
 constexpr std::chrono::milliseconds kSilentTick(10);
 
