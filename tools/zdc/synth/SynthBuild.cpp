@@ -101,6 +101,31 @@ bool ReadWhole(const fs::path& path, std::vector<uint8_t>* bytes) {
     return !in.bad();
 }
 
+// A cache entry ends in the hash of everything before it, so that an
+// entry damaged on disk is rendered again instead of being used.
+void Seal(std::vector<uint8_t>* entry) {
+    const uint64_t hash = HashBytes(0xcbf29ce484222325ull,
+                                    reinterpret_cast<const char*>(entry->data()), entry->size());
+    for (int i = 0; i < 8; ++i) {
+        entry->push_back(static_cast<uint8_t>(hash >> (8 * i)));
+    }
+}
+
+// Checks and strips the hash Seal added; false for a damaged entry.
+bool Unseal(std::vector<uint8_t>* entry) {
+    if (entry->size() < 8) {
+        return false;
+    }
+    const size_t body = entry->size() - 8;
+    uint64_t stored = 0;
+    for (int i = 0; i < 8; ++i) {
+        stored |= uint64_t{(*entry)[body + static_cast<size_t>(i)]} << (8 * i);
+    }
+    entry->resize(body);
+    return HashBytes(0xcbf29ce484222325ull, reinterpret_cast<const char*>(entry->data()), body) ==
+           stored;
+}
+
 }  // namespace
 
 bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std::string* error,
@@ -139,7 +164,7 @@ bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std
             cached = fs::path(cacheDir) / (fs::path(path).stem().string() + "-" + hex + ".bin");
         }
         std::vector<uint8_t> stored;
-        if (!cached.empty() && ReadWhole(cached, &stored) && stored.size() > 1 &&
+        if (!cached.empty() && ReadWhole(cached, &stored) && Unseal(&stored) && stored.size() > 1 &&
             stored[0] == '\0') {
             // The wave's name, a zero byte, then the wave.
             name.clear();
@@ -161,6 +186,7 @@ bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std
                 entry.insert(entry.end(), name.begin(), name.end());
                 entry.push_back('\0');
                 entry.insert(entry.end(), bytes.begin(), bytes.end());
+                Seal(&entry);
                 // Written whole under a temporary name, then moved into
                 // place, so that a build cut short leaves no half entry.
                 const fs::path temporary = fs::path(cached).concat(".part");
