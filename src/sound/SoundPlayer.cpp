@@ -124,6 +124,13 @@ void SoundPlayer::SetVoices(int count) {
     voices = std::clamp(count, 1, kMaxVoices);
 }
 
+int32_t SoundPlayer::AnyVoiceBusy() const {
+    return std::any_of(std::begin(voiceBusy), std::end(voiceBusy),
+                       [](int32_t busy) { return busy != 0; })
+               ? 1
+               : 0;
+}
+
 int SoundPlayer::VoiceOf(const WaveHeader* header) const {
     if (header == &headers[0]) {
         return 0;
@@ -197,10 +204,7 @@ void SoundPlayer::PlayVoice() {
     playing = 1;
     if (platform::WaveOutWrite(out, header) != platform::WaveOk) {
         voiceBusy[voice] = 0;
-        playing = std::any_of(std::begin(voiceBusy), std::end(voiceBusy),
-                              [](int32_t busy) { return busy != 0; })
-                      ? 1
-                      : 0;
+        playing = AnyVoiceBusy();
     }
 }
 
@@ -332,10 +336,7 @@ void SoundPlayer::BufferDone(WaveHeader* header) {
             return;
         }
         voiceBusy[voice] = 0;
-        playing = std::any_of(std::begin(voiceBusy), std::end(voiceBusy),
-                              [](int32_t busy) { return busy != 0; })
-                      ? 1
-                      : 0;
+        playing = AnyVoiceBusy();
         return;
     }
     if (index < 0) {

@@ -79,6 +79,7 @@ private:
     void CloseVoices();
     void BufferDone(platform::WaveHeader* header);
     // The following need `mutex` held.
+    int32_t AnyVoiceBusy() const;
     void Queue(int index);
     void Rewind();
 
