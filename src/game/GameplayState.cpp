@@ -186,12 +186,16 @@ void GameplayState::FinishGame() {
 
 bool GameplayState::Update(float dt, int) {
     GameContext& game = Game();
-    // Every player of music but the one of the moment falls silent.
+    // Every player of music but the one of the moment falls silent; with
+    // none (-1) the play is over for now, and the beam's hum ends too.
     const auto playOnly = [&game](int slot) {
         for (int music : kGameplayMusic) {
             if (music != slot && game.sounds[music].IsPlaying() != 0) {
                 game.sounds[music].Stop();
             }
+        }
+        if (slot < 0 && game.sounds[SoundBeam].IsPlaying() != 0) {
+            game.sounds[SoundBeam].Play(0);  // held whole: it ends with its loop
         }
     };
     if (paused == 0) {
