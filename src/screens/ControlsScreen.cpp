@@ -51,6 +51,7 @@ String Listed(const Bindings& bindings, int gameKey, BindingKind kind) {
 
 bool ControlsScreen::Enter() {
     list.Reset(kRowCount, 0, kTop, kRowHeight, kVisibleRows, 0);
+    list.moveSound = MenuMoveSound(Game());
     device = BindKeyboard;
     waitingFor = -1;
     message = "";

@@ -5,6 +5,7 @@
 
 #include "context/ScreenNames.h"
 #include "platform/Platform.h"
+#include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
 
 namespace {
@@ -18,6 +19,7 @@ bool DisplayScreen::Enter() {
     scaleCount = std::clamp(platform::LargestWindowScale(), 1, kMaxScales);
     const int rows = BackRow() + 1;
     list.Reset(rows, CurrentRow(), kTop, kRowHeight, rows, 0);
+    list.moveSound = MenuMoveSound(Game());
     return true;
 }
 

@@ -25,7 +25,10 @@ MenuLook FrontMenuLook(GameContext& game, int first) {
 }
 
 void SetMenuSounds(GameContext& game, MenuLook* look) {
-    const bool on = game.soundEnabled == 1;
-    look->moveSound = on ? &game.sounds[SoundMenuMove] : nullptr;
-    look->confirmSound = on ? &game.sounds[SoundConfirm] : nullptr;
+    look->moveSound = MenuMoveSound(game);
+    look->confirmSound = game.soundEnabled == 1 ? &game.sounds[SoundConfirm] : nullptr;
+}
+
+SoundPlayer* MenuMoveSound(GameContext& game) {
+    return game.soundEnabled == 1 ? &game.sounds[SoundMenuMove] : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "screens/Menu.h"
 
 class GameContext;
+class SoundPlayer;
 class SpriteAnimation;
 
 // Animation `index` of the front-end collection entry; null when the entry
@@ -18,6 +19,8 @@ MenuLook FrontMenuLook(GameContext& game, int first);
 // Gives the look the menu sounds of the context, or none while sound is
 // switched off.
 void SetMenuSounds(GameContext& game, MenuLook* look);
+// The sound of a step through a menu or list; null while sound is off.
+SoundPlayer* MenuMoveSound(GameContext& game);
 
 // The collection entry that holds every front-end animation.
 constexpr int kFrontEndObject = 30;

@@ -1,7 +1,8 @@
 // What the headless audio device hears during play, from the built sounds:
 // each stage's own track starts with the stage, the boss theme with the
-// boss warning, the gun's sound with the first volley, and a chain of kills
-// in one frame sounds as that many explosions at once.
+// boss warning, the gun's sound with the first volley, a chain of kills
+// in one frame sounds as that many explosions at once, and the menu
+// answers steps and choices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,6 +202,28 @@ TEST(PlaySounds, FourKillsInOneFrameAreFourExplosionsAtOnce) {
     session.RunFrames(10);
     EXPECT_EQ(OutputsPlayedFromStart(explosion, 1024), 4) << "four voices, each from its start";
     EXPECT_GE(headless::AudioMostSounding(), 4) << "heard together";
+}
+
+// The main menu answers a step with its move sound and a choice with the
+// confirm sound, each from its start.
+TEST(PlaySounds, TheMenuSoundsAStepAndAChoice) {
+    const std::vector<uint8_t> move = BuiltSamples("MenuMove.wav");
+    const std::vector<uint8_t> confirm = BuiltSamples("Confirm.wav");
+    if (move.empty() || confirm.empty()) {
+        GTEST_SKIP() << "the menu sounds are not built";
+    }
+    PlaySession session;
+    ASSERT_TRUE(session.Boot());
+    ASSERT_TRUE(session.PressUntilScreen(kVkStart, kScreenMainMenu));
+    session.RunFrames(120);  // the menu opens
+    headless::AudioClearRecord();
+    session.game.Press(platform::VkDown);
+    session.RunFrames(10);
+    EXPECT_EQ(OutputsPlayedFromStart(move, move.size()), 1);
+    EXPECT_EQ(OutputsPlayedFromStart(confirm, confirm.size()), 0);
+    session.game.Press(kVkStart);
+    session.RunFrames(15);
+    EXPECT_EQ(OutputsPlayedFromStart(confirm, confirm.size()), 1);
 }
 
 }  // namespace
