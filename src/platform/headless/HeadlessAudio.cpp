@@ -54,9 +54,10 @@ void AppendPiece(const WaveFormat& format, int gain, const uint8_t* data, uint32
         const uint8_t* frame = data + size_t{f} * format.blockAlign;
         int32_t value = 0;
         for (uint32_t c = 0; c < format.channels; ++c) {
-            value += format.bitsPerSample == 8
-                         ? (static_cast<int32_t>(frame[c]) - 128) * 256
-                         : static_cast<int16_t>(frame[2 * c] | (frame[2 * c + 1] << 8));
+            value +=
+                format.bitsPerSample == 8
+                    ? (static_cast<int32_t>(frame[c]) - 128) * 256
+                    : static_cast<int16_t>(frame[size_t{2} * c] | (frame[size_t{2} * c + 1] << 8));
         }
         const int16_t mono = static_cast<int16_t>(value / static_cast<int32_t>(format.channels));
         piece->push_back(wavecore::ScaleSample(mono, gain));
