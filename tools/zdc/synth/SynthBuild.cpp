@@ -2,11 +2,14 @@
 #include "synth/SynthBuild.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "sound/WaveWriter.h"
 #include "synth/Score.h"
@@ -126,6 +129,72 @@ bool Unseal(std::vector<uint8_t>* entry) {
            stored;
 }
 
+// The cached sound of a score: the wave's name, a zero byte, then the
+// wave, all sealed. False when there is none or it is damaged.
+bool LoadCached(const fs::path& cached, std::string* name, std::vector<uint8_t>* bytes) {
+    std::vector<uint8_t> stored;
+    if (cached.empty() || !ReadWhole(cached, &stored) || !Unseal(&stored) || stored.size() < 2 ||
+        stored[0] != '\0') {
+        return false;
+    }
+    name->clear();
+    size_t end = 1;
+    while (end < stored.size() && stored[end] != '\0') {
+        name->push_back(static_cast<char>(stored[end++]));
+    }
+    bytes->assign(stored.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, stored.size())),
+                  stored.end());
+    return !name->empty() && !bytes->empty();
+}
+
+// Keeps a rendered sound in the cache, in place of older renderings of the
+// same score. A cache that cannot be written is left as it is.
+void StoreCached(const fs::path& cached, const std::string& stem, const std::string& name,
+                 const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> entry;
+    entry.push_back('\0');
+    entry.insert(entry.end(), name.begin(), name.end());
+    entry.push_back('\0');
+    entry.insert(entry.end(), bytes.begin(), bytes.end());
+    Seal(&entry);
+    // Written whole under a temporary name, then moved into place, so that
+    // a build cut short leaves no half entry.
+    std::error_code ec;
+    const fs::path temporary = fs::path(cached).concat(".part");
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(entry.data()),
+              static_cast<std::streamsize>(entry.size()));
+    out.close();
+    if (!out) {
+        fs::remove(temporary, ec);
+        return;
+    }
+    fs::rename(temporary, cached, ec);
+    const std::string prefix = stem + "-";
+    std::vector<fs::path> stale;
+    for (const auto& other : fs::directory_iterator(cached.parent_path(), ec)) {
+        const std::string otherName = other.path().filename().string();
+        if (other.path() != cached && otherName.rfind(prefix, 0) == 0 &&
+            otherName.size() == prefix.size() + 20) {
+            stale.push_back(other.path());
+        }
+    }
+    for (const fs::path& old : stale) {
+        fs::remove(old, ec);
+    }
+}
+
+// One score of the build and what became of it.
+struct SoundJob {
+    std::string path;
+    fs::path cached;  // empty: not cached
+    bool fromCache = false;
+    bool ok = true;
+    std::string name;
+    std::vector<uint8_t> bytes;
+    std::string error;
+};
+
 }  // namespace
 
 bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std::string* error,
@@ -149,76 +218,62 @@ bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std
     uint64_t shared = 0;
     const bool caching = !cacheDir.empty() && SharedInputsHash(dir, &shared) &&
                          (fs::create_directories(cacheDir, ec) || fs::is_directory(cacheDir, ec));
-    // The game's file system ignores case, so names differing only in case clash.
-    std::set<std::string> names;
-    for (const std::string& path : scores) {
-        std::string name;
-        std::vector<uint8_t> bytes;
+    std::vector<SoundJob> jobs(scores.size());
+    for (size_t i = 0; i < scores.size(); ++i) {
+        SoundJob& job = jobs[i];
+        job.path = scores[i];
         // The cached sound is named by the score and the hash of everything
-        // it is made from; the bytes it holds are what the score makes.
+        // it is made from.
         uint64_t key = shared;
-        fs::path cached;
-        if (caching && HashFile(path, &key)) {
+        if (caching && HashFile(job.path, &key)) {
             char hex[17];
             std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
-            cached = fs::path(cacheDir) / (fs::path(path).stem().string() + "-" + hex + ".bin");
+            job.cached =
+                fs::path(cacheDir) / (fs::path(job.path).stem().string() + "-" + hex + ".bin");
         }
-        std::vector<uint8_t> stored;
-        if (!cached.empty() && ReadWhole(cached, &stored) && Unseal(&stored) && stored.size() > 1 &&
-            stored[0] == '\0') {
-            // The wave's name, a zero byte, then the wave.
-            name.clear();
-            size_t end = 1;
-            while (end < stored.size() && stored[end] != '\0') {
-                name.push_back(static_cast<char>(stored[end++]));
-            }
-            bytes.assign(
-                stored.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, stored.size())),
-                stored.end());
-        }
-        if (name.empty() || bytes.empty()) {
-            if (!CompileScore(path, &name, &bytes, nullptr, error)) {
-                return false;
-            }
-            if (!cached.empty()) {
-                std::vector<uint8_t> entry;
-                entry.push_back('\0');
-                entry.insert(entry.end(), name.begin(), name.end());
-                entry.push_back('\0');
-                entry.insert(entry.end(), bytes.begin(), bytes.end());
-                Seal(&entry);
-                // Written whole under a temporary name, then moved into
-                // place, so that a build cut short leaves no half entry.
-                const fs::path temporary = fs::path(cached).concat(".part");
-                std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-                out.write(reinterpret_cast<const char*>(entry.data()),
-                          static_cast<std::streamsize>(entry.size()));
-                out.close();
-                if (out) {
-                    fs::rename(temporary, cached, ec);
-                } else {
-                    fs::remove(temporary, ec);
-                }
-                // Older renderings of the same score are of no more use.
-                const std::string prefix = fs::path(path).stem().string() + "-";
-                std::vector<fs::path> stale;
-                for (const auto& other : fs::directory_iterator(cacheDir, ec)) {
-                    const std::string otherName = other.path().filename().string();
-                    if (other.path() != cached && otherName.rfind(prefix, 0) == 0 &&
-                        otherName.size() == prefix.size() + 20) {
-                        stale.push_back(other.path());
-                    }
-                }
-                for (const fs::path& old : stale) {
-                    fs::remove(old, ec);
-                }
+        job.fromCache = LoadCached(job.cached, &job.name, &job.bytes);
+    }
+    // The scores left are rendered side by side: each is a job of its own
+    // and gives the same bytes on any thread. At most four threads, as the
+    // build shares the machine with the compilers.
+    std::atomic<size_t> next{0};
+    const auto render = [&jobs, &next] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            SoundJob& job = jobs[i];
+            if (!job.fromCache) {
+                job.ok = CompileScore(job.path, &job.name, &job.bytes, nullptr, &job.error);
             }
         }
-        if (!names.insert(LowerName(name)).second) {
-            *error = fs::path(path).filename().string() + ": another score also makes " + name;
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            workers.emplace_back(render);
+        } catch (const std::system_error&) {
+            break;  // the jobs still get done, by fewer threads
+        }
+    }
+    render();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    // The game's file system ignores case, so names differing only in case clash.
+    std::set<std::string> names;
+    for (const SoundJob& job : jobs) {
+        if (!job.ok) {
+            *error = job.error;
             return false;
         }
-        if (!write(name, bytes, error)) {
+        if (!job.fromCache && !job.cached.empty()) {
+            StoreCached(job.cached, fs::path(job.path).stem().string(), job.name, job.bytes);
+        }
+        if (!names.insert(LowerName(job.name)).second) {
+            *error =
+                fs::path(job.path).filename().string() + ": another score also makes " + job.name;
+            return false;
+        }
+        if (!write(job.name, job.bytes, error)) {
             return false;
         }
     }
