@@ -17,6 +17,9 @@ protected:
     void SetUp() override {
         FrontFixture::SetUp();
         LoadArt();
+        // The original table, "Data\Highscore.dat", of the classic rules.
+        game.settings.classicScoring = true;
+        game.scoreClassic = true;
         screen = Add(new HighScoreScreen(), kScreenHighScore);
     }
     std::vector<int> Scores() const {
@@ -69,7 +72,7 @@ TEST_F(HighScoreScreenTest, WithoutAFileShowsAndSavesTheDefaultTable) {
     // Start: the frame's top plus half of it; drifting.
     EXPECT_FLOAT_EQ(screen->scroll.targetY, 93.0f);
     EXPECT_FLOAT_EQ(screen->textX, 15.0f);
-    EXPECT_EQ(screen->textHeight, 420);
+    EXPECT_EQ(screen->textHeight, 440);  // the rules' line and the table
     EXPECT_EQ(screen->menu.selection, HighScoreScreen::ItemBack);
     Leave();
     EXPECT_EQ(FileScores(), (std::vector<int>{3000, 5000, 7000, 10000, 20000}));
