@@ -82,9 +82,13 @@ void GameplayState::ResetScreen() {
     quitMenuClock = 0.0f;
 }
 
+ScoreRules GameplayState::RulesChosen() const {
+    return Game().settings.classicScoring ? ScoreRules::Classic : ScoreRules::Arcade;
+}
+
 void GameplayState::StartGame(int32_t stage) {
     ResetScreen();
-    world.LoadStage(Game().sprites, EffectSounds());
+    world.LoadStage(Game().sprites, EffectSounds(), RulesChosen());
     if (stage == 0) {
         ResumeSavedGame();
     } else {
@@ -115,7 +119,7 @@ void GameplayState::ResumeSavedGame() {
         WriteLog("Saved game damaged or not for this stage file, new game:" + path);
         ResetScreen();
         playTime = 0.0f;
-        world.LoadStage(Game().sprites, EffectSounds());
+        world.LoadStage(Game().sprites, EffectSounds(), RulesChosen());
     }
 }
 
@@ -159,6 +163,7 @@ void GameplayState::FinishGame() {
         return;
     }
     Game().score = world.score;
+    Game().scoreClassic = world.rules == ScoreRules::Classic;
     DeleteFile(ContinueFilePath());
     SetNextState(kScreenHighScore);
 }

@@ -163,6 +163,18 @@ void PlayGame(const Game& game, std::vector<std::string>* lines) {
     // Sound off: whether an effect is still playing is the audio side's
     // business and must not enter the replay.
     ASSERT_TRUE(session.game.WriteFile(GameHarness::Player("Sound.dat"), {0, 0, 0, 0}));
+    // The recordings are of the classic rules and the original picture: no
+    // feedback drawn over the play.
+    const std::string settings =
+        "[game]\n"
+        "classic_scoring = yes\n"
+        "screen_shake = no\n"
+        "hit_box = no\n"
+        "score_popups = no\n"
+        "stage_tally = no\n"
+        "hud_details = no\n";
+    ASSERT_TRUE(session.game.WriteFile(GameHarness::Player("settings.ini"),
+                                       std::vector<uint8_t>(settings.begin(), settings.end())));
     ASSERT_TRUE(session.Boot());
     ASSERT_TRUE(session.StartGameAtStage(game.stage));
     // The screen seeded from the clock as it was entered; from here on the
