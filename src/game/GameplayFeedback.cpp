@@ -26,6 +26,8 @@ constexpr int kWeaponTop = 294;
 // The rules and the chain sit under the score panel, flush right.
 constexpr int kRulesRight = 222;
 constexpr int kRulesTop = 30;
+// Pop-ups in print twice the small size: 6 x 10 pixel digits.
+constexpr int kPopupScale = 2;
 
 String Clock(float seconds) {
     const int whole = seconds > 0.0f ? static_cast<int>(seconds) : 0;
@@ -75,14 +77,14 @@ void GameplayState::RenderPopups() {
         }
         const String text(popup.points, 10);
         const int x = static_cast<int>(popup.x + shake.x - camera.x * kScreenPixelsX) -
-                      PixelTextWidth(text, 1) / 2;
+                      PixelTextWidth(text, kPopupScale) / 2;
         const int y = static_cast<int>(popup.y + shake.y - camera.y * kScreenPixelsY);
         // Chained kills in gold, plain ones in white.
         const Color colour =
             popup.points > 0 && world.rules == ScoreRules::Arcade && world.chain.Multiplier() > 1
                 ? Color(0xFFD040)
                 : Color(0xFFFFFF);
-        DrawPixelText(gc, x, y, text, colour, 1, ScorePopups::Opacity(popup), true);
+        DrawPixelText(gc, x, y, text, colour, kPopupScale, ScorePopups::Opacity(popup), true);
     }
 }
 
