@@ -120,9 +120,13 @@ std::string JoinOr(const std::vector<std::string>& folders) {
 }  // namespace
 
 const platform::FileRule kPlayerFileRules[] = {
-    {"Data\\Sound.dat", platform::ReadUser},       {"Data\\Continue.dat", platform::ReadUser},
-    {"Data\\settings.ini", platform::ReadUser},    {kHighScores, platform::ReadUser},
-    {kArcadeHighScores, platform::ReadUser},       {"Log\\*", platform::ReadUser},
+    {"Data\\Sound.dat", platform::ReadUser},
+    {"Data\\Continue.dat", platform::ReadUser},
+    {"Data\\ContinueRules.dat", platform::ReadUser},
+    {"Data\\settings.ini", platform::ReadUser},
+    {kHighScores, platform::ReadUser},
+    {kArcadeHighScores, platform::ReadUser},
+    {"Log\\*", platform::ReadUser},
     {"Double.zoq", platform::ReadUserThenProgram},
 };
 const int kPlayerFileRuleCount = static_cast<int>(std::size(kPlayerFileRules));

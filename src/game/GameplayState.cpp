@@ -8,6 +8,7 @@
 #include "context/GameContext.h"
 #include "context/ScreenNames.h"
 #include "game/ContinueFile.h"
+#include "game/ContinueRules.h"
 #include "platform/Platform.h"
 #include "sprite/SpriteCollection.h"
 #include "util/Log.h"
@@ -105,6 +106,12 @@ void GameplayState::StartGame(int32_t stage) {
 
 void GameplayState::ResumeSavedGame() {
     const String path = ContinueFilePath();
+    // The game goes on by the rules it was started with; without a word on
+    // them, by the settings' rules.
+    ScoreRules rules = RulesChosen();
+    LoadContinueRules(ContinueRulesPath(), &rules);
+    DeleteFile(ContinueRulesPath());
+    world.rules = rules;
     bool damaged = false;
     {
         FileInStream in(path);
@@ -139,6 +146,8 @@ bool GameplayState::Leave() {
         const bool saved = out.IsOpen() && WriteInt32(out, ContinueSavedGame) && SaveGame(out);
         if (!out.Close() || !saved) {
             Game().ReportSaveFailure("the game");
+        } else {
+            SaveContinueRules(ContinueRulesPath(), world.rules);
         }
     }
     StopAllSounds();
@@ -165,6 +174,7 @@ void GameplayState::FinishGame() {
     Game().score = world.score;
     Game().scoreClassic = world.rules == ScoreRules::Classic;
     DeleteFile(ContinueFilePath());
+    DeleteFile(ContinueRulesPath());
     SetNextState(kScreenHighScore);
 }
 

@@ -89,9 +89,8 @@ private:
     // The context's effect sounds for the world while sound is on; none
     // while it is off.
     WorldSounds EffectSounds() const;
-    // The rules the settings choose for a game started now. A continued
-    // game is played by them too: the continue file does not say which
-    // rules it was started with.
+    // The rules the settings choose for a game started now; a continued
+    // game keeps those it was started with (ContinueRules.h).
     ScoreRules RulesChosen() const;
     // A new game at the stage, or with 0 the saved one; the fields of the
     // screen set for it.
