@@ -89,26 +89,49 @@ void DrawPixelText(GC* gc, int x, int y, const String& text, Color color, int sc
         return;
     }
     const int size = std::max(scale, 1);
-    for (int pass = outline ? 0 : 1; pass < 2; ++pass) {
-        int pen = x;
-        for (int i = 0; i < text.Length(); ++i) {
-            const Glyph* glyph = Find(text.CharAt(i));
-            for (int row = 0; glyph != nullptr && row < kPixelGlyphHeight; ++row) {
-                for (int column = 0; column < kPixelGlyphWidth; ++column) {
-                    if ((glyph->rows[row] & (4 >> column)) == 0) {
-                        continue;
-                    }
-                    const int left = pen + column * size;
-                    const int top = y + row * size;
-                    if (pass == 0) {
-                        BlendRect(gc, left - size, top - size, left + 2 * size - 1,
-                                  top + 2 * size - 1, shadow, opacity);
-                    } else {
-                        Square(gc, left, top, size, color, opacity);
+    // The text as a mask of glyph pixels with a border of one: 2 where a
+    // glyph is lit, 1 where the outline goes, so each pixel is drawn once
+    // (and a fading text fades evenly).
+    const int length = std::min(text.Length(), kPixelTextMaxLength);
+    constexpr int kRows = kPixelGlyphHeight + 2;
+    constexpr int kColumns = kPixelTextMaxLength * (kPixelGlyphWidth + 1) + 2;
+    uint8_t mask[kRows][kColumns] = {};
+    const int columns = length * (kPixelGlyphWidth + 1) + 2;
+    for (int i = 0; i < length; ++i) {
+        const Glyph* glyph = Find(text.CharAt(i));
+        for (int row = 0; glyph != nullptr && row < kPixelGlyphHeight; ++row) {
+            for (int column = 0; column < kPixelGlyphWidth; ++column) {
+                if ((glyph->rows[row] & (4 >> column)) != 0) {
+                    mask[row + 1][i * (kPixelGlyphWidth + 1) + column + 1] = 2;
+                }
+            }
+        }
+    }
+    if (outline) {
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                if (mask[row][column] == 2) {
+                    continue;
+                }
+                for (int dy = -1; dy <= 1 && mask[row][column] == 0; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int r = row + dy;
+                        const int c = column + dx;
+                        if (r >= 0 && r < kRows && c >= 0 && c < columns && mask[r][c] == 2) {
+                            mask[row][column] = 1;
+                            break;
+                        }
                     }
                 }
             }
-            pen += PixelTextAdvance(size);
+        }
+    }
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (mask[row][column] != 0) {
+                Square(gc, x + (column - 1) * size, y + (row - 1) * size, size,
+                       mask[row][column] == 2 ? color : shadow, opacity);
+            }
         }
     }
 }

@@ -12,15 +12,17 @@
 
 constexpr int kPixelGlyphWidth = 3;
 constexpr int kPixelGlyphHeight = 5;
+// Characters drawn of one text; the rest is left out.
+constexpr int kPixelTextMaxLength = 32;
 
 // Pixels from one glyph to the next at `scale`.
 int PixelTextAdvance(int scale);
 // The text's width in pixels at `scale` (no gap after the last glyph).
 int PixelTextWidth(const String& text, int scale);
 // Draws the text with its top-left at (x, y), clipped to the surface.
-// opacity 0..64 (64 opaque, 0 nothing); outline draws a one-scaled-pixel
-// border of `shadow` around every glyph square first, so the text reads on
-// any background.
+// opacity 0..64 (64 opaque, 0 nothing); outline draws a border of
+// `shadow` one scaled pixel wide around the glyphs, so the text reads on
+// any background. At most kPixelTextMaxLength characters are drawn.
 void DrawPixelText(GC* gc, int x, int y, const String& text, Color color, int scale,
                    int opacity = 64, bool outline = false, Color shadow = Color(0));
 
