@@ -76,6 +76,7 @@ void World::ItemPass(float dt) {
             continue;
         }
         AddPoints(ItemPoints(type));
+        ++tally.items;
         PlaySound(sounds.pickup, false);
         if (type == kItemLife && lives < INT32_MAX) {
             ++lives;

@@ -46,6 +46,7 @@ void World::PlayerPass(float dt) {
     if (player.Update(dt) == 0) {
         PlaySound(sounds.explosion, true);
         PlaySound(sounds.lost, false);
+        shake.Kick(ScreenShake::kShipLost, 0.5f);
     }
     PlayerGunSounds(player.volleys != volleys);
     PlayerBullets(dt);
@@ -117,6 +118,7 @@ void World::PlayerContact() {
         if (!player.dying && player.TouchesObject(enemy)) {
             if (player.animationState != kShipEntering) {
                 player.TakeDamage(1);
+                chain.Break();
             }
             enemy.TakeDamage(1);
         }
