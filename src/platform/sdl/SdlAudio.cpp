@@ -41,10 +41,11 @@ struct WaveOutImpl : wavecore::OutputState {
 
 namespace {
 
-// 512 frames at 44.1 kHz: about 12 ms per device buffer, so an effect
-// starts within a few tens of milliseconds.
+// 1024 frames at 44.1 kHz: about 23 ms per device buffer, so an effect
+// starts within a few tens of milliseconds, and the device's thread wakes
+// about 43 times a second (each wake costs more than the mixing it does).
 constexpr int kDeviceRate = 44100;
-constexpr int kDeviceFrames = 512;
+constexpr int kDeviceFrames = 1024;
 constexpr int kDeviceChannels = 2;
 constexpr std::chrono::milliseconds kSilentTick(10);
 
