@@ -281,7 +281,8 @@ bool Presenter::WindowShowing() const {
 }
 
 // Keeps the frame in frame_ and finds what changed since the one kept
-// before, in one pass: block by block, and in a block that differs the
+// before: rows equal as a whole are passed over, the others compared and
+// taken in one pass, block by block, and in a block that differs the
 // first and last pixels that do. The first frame changes everything.
 void Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(pixels);
@@ -294,6 +295,9 @@ void Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
         Change* changes = changed_.data() + static_cast<size_t>(y) * blocksPerRow_;
         if (!haveFrame_) {
             std::memcpy(kept, row, rowBytes);
+        } else if (std::memcmp(kept, row, rowBytes) == 0) {
+            std::fill_n(changes, blocksPerRow_, Change());
+            continue;
         }
         bool rowChanged = false;
         for (int b = 0; b < blocksPerRow_; ++b) {
