@@ -41,13 +41,15 @@ struct WaveOutImpl : wavecore::OutputState {
 
 namespace {
 
-// 256 frames at 22.05 kHz: about 12 ms per device buffer, so an effect
-// starts within a few tens of milliseconds. The game's sounds are made at
-// 22.05 kHz (or half that): mixing at their rate spares every output a
-// resampling, which cost ten times the rest of the mix; the one mixed
-// stream is brought to the hardware's rate once, below SDL.
+// 512 frames at 22.05 kHz: about 23 ms per device buffer, so an effect
+// starts within a few tens of milliseconds, and the device's thread wakes
+// about 43 times a second (each wake costs more than the mixing it does).
+// The game's sounds are made at 22.05 kHz (or half that): mixing at their
+// rate spares every output a resampling, which cost ten times the rest of
+// the mix; the one mixed stream is brought to the hardware's rate once,
+// below SDL.
 constexpr int kDeviceRate = 22050;
-constexpr int kDeviceFrames = 256;
+constexpr int kDeviceFrames = 512;
 constexpr int kDeviceChannels = 2;
 constexpr std::chrono::milliseconds kSilentTick(10);
 
