@@ -1,12 +1,13 @@
 // GameContext: the game's shared data on top of AppContext: the Help and
 // About texts, the score and stage handed between screens, the layout
-// rectangles, the player's name and the sound slots; and the registering of
-// the game's screens with it.
+// rectangles, the player's name, the sound slots and what became of the
+// player's files; and the registering of the game's screens with it.
 #pragma once
 
 #include "context/AppContext.h"
 #include "sound/SoundPlayer.h"
 #include "util/Geometry.h"
+#include "util/PlayerFile.h"
 #include "util/String.h"
 
 class GameScreen;
@@ -67,6 +68,10 @@ public:
     // Writes the settings file; false (logged) when it cannot be written,
     // and the settings then last for this run.
     bool StoreSettings() const;
+
+    // What this run's reads found of the sound switch, the continue file
+    // and the high-score table; a file found unreadable is never written.
+    PlayerFiles playerFiles;
 };
 
 // Whether a sound slot holds music (the volume of music applies to it).

@@ -58,7 +58,7 @@ bool GameplayState::Enter() {
 WorldSounds GameplayState::EffectSounds() const {
     GameContext& game = Game();
     WorldSounds effects;
-    if (game.soundEnabled == 1) {
+    if (game.soundEnabled != 0) {
         effects.explosion = &game.sounds[SoundExplosion];
         effects.damage = &game.sounds[SoundDamage];
         effects.pickup = &game.sounds[SoundPickup];
@@ -101,21 +101,23 @@ void GameplayState::StartGame(int32_t stage) {
 
 void GameplayState::ResumeSavedGame() {
     const String path = ContinueFilePath();
-    bool damaged = false;
-    {
-        FileInStream in(path);
-        int32_t marker = ContinueNothing;
-        if (in.IsOpen() && ReadInt32(in, &marker) && marker == ContinueSavedGame) {
-            damaged = !LoadGame(in);
+    ContinueRecord record;
+    PlayerFileStatus status = ReadContinueFile(path, &record);
+    if (status == PlayerFileStatus::Read && record.marker == ContinueSavedGame) {
+        MemoryInStream in(record.body.data(), record.body.size());
+        if (!LoadGame(in) || in.Remaining() != 0) {
+            // The world may hold part of the record: a new game from scratch.
+            ResetScreen();
+            playTime = 0.0f;
+            world.LoadStage(Game().sprites, EffectSounds());
+            status = SetAsideDamaged(
+                path, "the saved game is damaged or not for this stage file, a new game starts");
         }
     }
-    DeleteFile(path);
-    if (damaged) {
-        // The world may hold part of the record: a new game from scratch.
-        WriteLog("Saved game damaged or not for this stage file, new game:" + path);
-        ResetScreen();
-        playTime = 0.0f;
-        world.LoadStage(Game().sprites, EffectSounds());
+    Game().playerFiles.Note(PlayerFileContinue, status);
+    // What was read is used up; a file that could not be is kept.
+    if (status == PlayerFileStatus::Read) {
+        DeleteFile(path);
     }
 }
 
@@ -128,10 +130,12 @@ const SpriteAnimation* GameplayState::StageBackground() const {
 }
 
 bool GameplayState::Leave() {
-    if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear) {
+    const String path = ContinueFilePath();
+    if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear &&
+        Game().playerFiles.MayReplace(PlayerFileContinue, path)) {
         // A file that cannot be written is skipped (and said so); the old
         // one (if any) stays.
-        FileOutStream out(ContinueFilePath());
+        FileOutStream out(path);
         const bool saved = out.IsOpen() && WriteInt32(out, ContinueSavedGame) && SaveGame(out);
         if (!out.Close() || !saved) {
             Game().ReportSaveFailure("the game");
@@ -143,7 +147,7 @@ bool GameplayState::Leave() {
 
 void GameplayState::PlayOnce(int slot) const {
     GameContext& game = Game();
-    if (game.soundEnabled == 1 && game.sounds[slot].IsPlaying() == 0) {
+    if (game.soundEnabled != 0 && game.sounds[slot].IsPlaying() == 0) {
         game.sounds[slot].Play(0);
     }
 }
@@ -159,7 +163,10 @@ void GameplayState::FinishGame() {
         return;
     }
     Game().score = world.score;
-    DeleteFile(ContinueFilePath());
+    const String path = ContinueFilePath();
+    if (Game().playerFiles.MayReplace(PlayerFileContinue, path)) {
+        DeleteFile(path);
+    }
     SetNextState(kScreenHighScore);
 }
 
@@ -180,7 +187,7 @@ bool GameplayState::Update(float dt, int) {
                                  static_cast<int64_t>(stage->entryTicks[boss]) - kWarningTicks) {
                 warningTime += dt;
             }
-            if (music.IsPlaying() == 0 && game.soundEnabled == 1) {
+            if (music.IsPlaying() == 0 && game.soundEnabled != 0) {
                 music.Play(1);
             }
         }

@@ -23,7 +23,7 @@ constexpr int kFirstMenuAnimation = 46;
 
 bool HighScoreScreen::Enter() {
     GameContext& game = Game();
-    table.Load(TablePath());
+    game.playerFiles.Note(PlayerFileHighScore, table.Load(TablePath()));
     if (table.Qualifies(game.score) && game.playerName.IsEmpty()) {
         // The name entry comes back here with the name set.
         SetNextState(kScreenEditName);
@@ -44,7 +44,10 @@ bool HighScoreScreen::Enter() {
 }
 
 bool HighScoreScreen::Leave() {
-    if (!table.Save(TablePath())) {
+    // A table that could not be read is the default one: saving it would
+    // put it in place of the player's.
+    const String path = TablePath();
+    if (Game().playerFiles.MayReplace(PlayerFileHighScore, path) && !table.Save(path)) {
         Game().ReportSaveFailure("high scores");
     }
     return true;
