@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentCheck.h"
 #include "util/Log.h"
 #include "util/System.h"
 
@@ -95,19 +96,6 @@ bool WriteOldFiles(const String& appDir, const std::vector<OldFile>& files) {
     return written;
 }
 
-// Why a required content file cannot be used; empty when it can.
-std::string ContentProblem(const String& gamePath) {
-    platform::File file = platform::OpenFile(gamePath.CStr(), platform::FileRead);
-    if (file == nullptr) {
-        return platform::LastFileError();
-    }
-    char first = 0;
-    const int read = platform::ReadFile(file, &first, 1);
-    platform::CloseFile(file);
-    // A folder opens for reading but reads nothing, as does an empty file.
-    return read == 1 ? std::string() : std::string("cannot be read or is empty");
-}
-
 std::string JoinOr(const std::vector<std::string>& folders) {
     std::string text;
     for (size_t i = 0; i < folders.size(); ++i) {
@@ -127,14 +115,6 @@ const platform::FileRule kPlayerFileRules[] = {
     {"Double.zoq", platform::ReadUserThenProgram},
 };
 const int kPlayerFileRuleCount = static_cast<int>(std::size(kPlayerFileRules));
-
-const char* const kRequiredContent[] = {
-    "Data\\Shooting.gan",
-    "Data\\Game.stg",
-    "Data\\FONT.BMP",
-    "Data\\FONTBLACK.BMP",
-};
-const int kRequiredContentCount = static_cast<int>(std::size(kRequiredContent));
 
 bool SetUpFolders(const FolderRequest& request, std::string* problem) {
     // Plain names while choosing: every path below means what it says.
@@ -183,18 +163,11 @@ bool SetUpFolders(const FolderRequest& request, std::string* problem) {
     platform::SetFolders(platform::Folders{program, data, user}, kPlayerFileRules,
                          kPlayerFileRuleCount);
     const bool copied = WriteOldFiles(appDir, oldFiles);
-    for (int i = 0; i < kRequiredContentCount; ++i) {
-        const std::string why = ContentProblem(appDir + kRequiredContent[i]);
-        if (!why.empty()) {
-            std::string name = kRequiredContent[i];
-            for (char& c : name) {
-                c = c == '\\' ? '/' : c;
-            }
-            // Runs once, on the way out: clarity over the temporaries.
-            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
-            *problem = "cannot read the game's content in " + data + ": " + name + ": " + why;
-            return false;
-        }
+    if (const std::string why = RequiredContentProblem(appDir); !why.empty()) {
+        // Runs once, on the way out: clarity over the temporaries.
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
+        *problem = "cannot read the game's content in " + data + ": " + why;
+        return false;
     }
     if (copied) {
         WriteLog(String("Copied the player's files from ") + program.c_str() + "/Data");

@@ -84,8 +84,12 @@ void GameplayState::ResetScreen() {
 
 void GameplayState::StartGame(int32_t stage) {
     ResetScreen();
-    world.LoadStage(Game().sprites, EffectSounds());
-    if (stage == 0) {
+    const bool stagesRead = world.LoadStage(Game().sprites, EffectSounds()) != 0;
+    if (stage == 0 && !stagesRead) {
+        // A saved game cannot be judged against stages that did not load:
+        // it stays as it is for a later start.
+        WriteLog("The saved game is kept as it is: the stages could not be read");
+    } else if (stage == 0) {
         ResumeSavedGame();
     } else {
         world.StartAtStage(stage);
@@ -131,7 +135,9 @@ const SpriteAnimation* GameplayState::StageBackground() const {
 
 bool GameplayState::Leave() {
     const String path = ContinueFilePath();
-    if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear &&
+    // A game without stages (the stage file failed) is not saved: it would
+    // take the place of the player's saved game.
+    if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear && world.StageCount() > 0 &&
         Game().playerFiles.MayReplace(PlayerFileContinue, path)) {
         // A file that cannot be written is skipped (and said so); the old
         // one (if any) stays.

@@ -53,11 +53,13 @@ void World::PlaySound(SoundPlayer* sound, bool unlessPlaying) {
 int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectSounds) {
     const String path = GetAppDir() + "Data\\Game.stg";
     StageFileDesc stageFile;
-    if (!ReadStageFile(path, &stageFile)) {
+    const bool read = ReadStageFile(path, &stageFile) && !stageFile.stages.empty();
+    if (!read) {
         // The game goes on without stages: the intro ends in all clear.
-        WriteLog("Stage file missing or unreadable:" + path);
+        WriteLog("Stage file missing, unreadable or without stages: " + path);
     }
-    return LoadStage(sprites, effectSounds, stageFile);
+    LoadStage(sprites, effectSounds, stageFile);
+    return read ? 1 : 0;
 }
 
 int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectSounds,

@@ -74,7 +74,8 @@ public:
     // a game without stages, which goes from the intro to all clear), the
     // items. The sprites bind the player, the enemies, the items and the
     // explosions, and the sounds play the effects; both are kept, not
-    // owned, and must outlive the game. Returns 1.
+    // owned, and must outlive the game. Returns 1, or 0 (logged) when the
+    // stage file could not be read or holds no stages.
     int LoadStage(const SpriteCollection& sprites, const WorldSounds& sounds);
     // The same with stage data already read (tests, fuzzing).
     int LoadStage(const SpriteCollection& sprites, const WorldSounds& sounds,

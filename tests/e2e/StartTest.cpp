@@ -76,7 +76,7 @@ TEST(StartWithoutContent, EndsWithOneAndNamesTheFoldersLookedIn) {
          },
          [](const GameHarness& g) {
              return "cannot read the game's content in " + Bare(g) +
-                    ": Data/Game.stg: cannot be read or is empty";
+                    ": Data/Game.stg: Is a directory";
          }},
     };
     for (const Case& c : cases) {
@@ -87,6 +87,89 @@ TEST(StartWithoutContent, EndsWithOneAndNamesTheFoldersLookedIn) {
         EXPECT_EQ(game.Finish(), 1);
         EXPECT_FALSE(platform::headless::WindowExists());
         EXPECT_EQ(platform::headless::FatalErrors(), std::vector<std::string>{c.message(game)});
+    }
+}
+
+// The content the game cannot run without is read whole at start and handed
+// to its readers: a file that is missing, cannot be read or is damaged ends
+// the program before any screen, naming the file and the folder, and the
+// player's saved game is left exactly as it was.
+TEST(StartWithBadContent, EndsWithOneNamesTheFileAndKeepsTheSavedGame) {
+    if (!GameHarness::BuiltDataExists()) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    const std::vector<uint8_t> savedGame = {1, 0, 0, 0, 7, 7, 7, 7, 0x5a, 0xa5};
+    auto cut = [](const char* name) {
+        return [name](GameHarness& g) {
+            std::vector<uint8_t> bytes = g.ReadFile(name);
+            bytes.resize(bytes.size() / 2);
+            ASSERT_TRUE(g.WriteFile(name, bytes));
+        };
+    };
+    auto hugeCount = [](const char* name, size_t at) {
+        return [name, at](GameHarness& g) {
+            std::vector<uint8_t> bytes = g.ReadFile(name);
+            ASSERT_GT(bytes.size(), at + 4);
+            bytes[at] = bytes[at + 1] = bytes[at + 2] = 0xff;
+            bytes[at + 3] = 0x7f;
+            ASSERT_TRUE(g.WriteFile(name, bytes));
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameHarness&)> arrange;
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"the stage file cut in half", cut("Data/Game.stg"), "Data/Game.stg",
+         "damaged: not a stage file the game can read"},
+        {"the stage file's first count huge", hugeCount("Data/Game.stg", 0), "Data/Game.stg",
+         "damaged: not a stage file the game can read"},
+        {"the stage file empty",
+         [](GameHarness& g) { ASSERT_TRUE(g.WriteFile("Data/Game.stg", {})); }, "Data/Game.stg",
+         "cannot be read or is empty"},
+        {"the stage file on a failing disk",
+         [](GameHarness& g) {
+             platform::headless::SetFileFault(g.Path("Data/Game.stg"),
+                                              platform::headless::FileFault::ReadFails);
+         },
+         "Data/Game.stg", "Input/output error"},
+        {"the stage file without permission",
+         [](GameHarness& g) {
+             platform::headless::SetFileFault(g.Path("Data/Game.stg"),
+                                              platform::headless::FileFault::OpenDenied);
+         },
+         "Data/Game.stg", "Permission denied"},
+        {"the collection cut in half", cut("Data/Shooting.gan"), "Data/Shooting.gan",
+         "damaged: not a sprite collection the game can read"},
+        {"the collection's header flipped",
+         [](GameHarness& g) {
+             std::vector<uint8_t> bytes = g.ReadFile("Data/Shooting.gan");
+             bytes[6] ^= 0xff;
+             ASSERT_TRUE(g.WriteFile("Data/Shooting.gan", bytes));
+         },
+         "Data/Shooting.gan", "damaged: not a sprite collection the game can read"},
+        {"a font that is no bitmap",
+         [](GameHarness& g) {
+             ASSERT_TRUE(g.WriteFile("Data/FONTBLACK.BMP", {'n', 'o', 'p', 'e'}));
+         },
+         "Data/FONTBLACK.BMP", "damaged: not a bitmap the game can read"},
+        {"a font missing", [](GameHarness& g) { fs::remove(g.Path("Data/FONT.BMP")); },
+         "Data/FONT.BMP", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness game;
+        ASSERT_TRUE(game.WriteFile(GameHarness::Player("Continue.dat"), savedGame));
+        c.arrange(game);
+        EXPECT_FALSE(game.Boot());
+        EXPECT_EQ(game.Finish(), 1);
+        EXPECT_FALSE(platform::headless::WindowExists());
+        EXPECT_EQ(platform::headless::FatalErrors(),
+                  std::vector<std::string>{"cannot read the game's content in " + Bare(game) +
+                                           ": " + c.file + ": " + c.why});
+        EXPECT_EQ(game.ReadFile(GameHarness::Player("Continue.dat")), savedGame);
     }
 }
 

@@ -251,6 +251,29 @@ TEST_F(GameplayContinue, AFileThatCannotBeReadIsKeptForTheWholeRun) {
     }
 }
 
+// Stages that do not load say nothing about the saved game: continuing
+// keeps it as it is, and leaving the stageless game writes nothing over it.
+TEST_F(GameplayContinue, AStageFileThatFailsNeverTouchesTheSavedGame) {
+    PlayAndLeave();
+    const std::vector<uint8_t> saved = ReadFile(kContinue);
+    for (const char* what : {"missing", "cut"}) {
+        SCOPED_TRACE(what);
+        const std::vector<uint8_t> stages = ReadFile("Data/Game.stg");
+        ASSERT_GT(stages.size(), 6u);
+        if (std::string(what) == "missing") {
+            std::filesystem::remove(Path("Data/Game.stg"));
+        } else {
+            WriteFile("Data/Game.stg", {stages.begin(), stages.begin() + 6});
+        }
+        Enter(0);
+        EXPECT_EQ(ReadFile(kContinue), saved);
+        RunFrames(30);
+        screen->Leave();
+        EXPECT_EQ(ReadFile(kContinue), saved);
+        WriteFile("Data/Game.stg", stages);
+    }
+}
+
 TEST_F(GameplayContinue, FinishedGamesSaveNothing) {
     for (int32_t phase : {kPhaseGameOver, kPhaseAllClear}) {
         SCOPED_TRACE(phase);
