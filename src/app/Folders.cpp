@@ -96,6 +96,20 @@ bool WriteOldFiles(const String& appDir, const std::vector<OldFile>& files) {
     return written;
 }
 
+// What saves that were cut short (the program killed, the machine off) left
+// in the folder that holds the player's files: their hidden temporaries,
+// which nothing would ever finish. Logged whatever the count.
+void RemoveStaleTemporaries(const std::string& folder) {
+    const int removed = platform::RemoveStaleTemporaries(folder);
+    if (removed < 0) {
+        WriteLog(String("Could not look for temporaries of cut-short saves in ") + folder.c_str() +
+                 ": " + platform::LastFileError().c_str());
+        return;
+    }
+    WriteLog(String("Removed ") + String(removed, 10) + " temporaries of cut-short saves from " +
+             folder.c_str());
+}
+
 std::string JoinOr(const std::vector<std::string>& folders) {
     std::string text;
     for (size_t i = 0; i < folders.size(); ++i) {
@@ -172,5 +186,6 @@ bool SetUpFolders(const FolderRequest& request, std::string* problem) {
     if (copied) {
         WriteLog(String("Copied the player's files from ") + program.c_str() + "/Data");
     }
+    RemoveStaleTemporaries(user == program ? program + "/Data" : user);
     return true;
 }

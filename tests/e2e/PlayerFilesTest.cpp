@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +79,62 @@ TEST(FirstStart, TakesOverTheFilesAnOlderCopyKeptBesideTheProgram) {
             << "the sound setting is read from the user folder only";
         EXPECT_EQ(Logged(game, "Copied the player's files from " + game.Path("Data")), c.copied);
     }
+}
+
+// Saves cut short leave their hidden temporaries; the next start removes
+// those of this game that are older than the start, and only those, and
+// says how many it removed.
+TEST(StartInUserFolder, RemovesTheTemporariesOfCutShortSaves) {
+    if (!GameHarness::BuiltDataExists()) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    GameHarness game;
+    const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    struct Entry {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {".Highscore.dat.4242.0.tmp", true, true},
+        {".Continue.dat.17.12.tmp", true, true},
+        {".settings.ini.99999.3.tmp", true, true},
+        {".Sound.dat.4242.1.tmp", false, false},  // written after the start began
+        {".Sound.dat.x.1.tmp", true, false},      // not a name the game gives
+        {"Highscore.dat.4242.0.tmp", true, false},
+        {".hidden", true, false},
+        {"Highscore.dat", true, false},
+    };
+    for (const Entry& entry : entries) {
+        const std::string relative = GameHarness::Player(entry.name);
+        ASSERT_TRUE(game.WriteFile(relative, {1, 2, 3}));
+        if (entry.old) {
+            fs::last_write_time(game.Path(relative), old);
+        }
+    }
+    ASSERT_TRUE(game.Boot());
+    for (const Entry& entry : entries) {
+        EXPECT_EQ(game.FileExists(GameHarness::Player(entry.name)), !entry.removed) << entry.name;
+    }
+    EXPECT_TRUE(Logged(game, "Removed 3 temporaries of cut-short saves from " + game.Path("user")));
+}
+
+// A damaged file of the player's is moved aside where it was found, in the
+// user folder, byte for byte, and the defaults hold.
+TEST(StartInUserFolder, MovesADamagedFileAsideInTheUserFolder) {
+    if (!GameHarness::BuiltDataExists()) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    GameHarness game;
+    const std::vector<uint8_t> damaged = {0, 0, 0, 0, 9};
+    ASSERT_TRUE(game.WriteFile(GameHarness::Player("Sound.dat"), damaged));
+    ASSERT_TRUE(game.Boot());
+    game.RunFrames(2);
+    const std::string aside = GameHarness::Player("Sound.dat.damaged-20261218-120000");
+    EXPECT_FALSE(game.FileExists(GameHarness::Player("Sound.dat")));
+    EXPECT_EQ(game.ReadFile(aside), damaged);
+    EXPECT_FALSE(game.FileExists("Data/Sound.dat.damaged-20261218-120000"));
+    EXPECT_EQ(game.Context().soundEnabled, 1);
 }
 
 // Writes of the player's files fail as they would in a read-only folder
