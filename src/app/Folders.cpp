@@ -98,12 +98,15 @@ bool WriteOldFiles(const String& appDir, const std::vector<OldFile>& files) {
 
 // What saves that were cut short (the program killed, the machine off) left
 // in the folder that holds the player's files: their hidden temporaries,
-// which nothing would ever finish. Logged whatever the count.
+// which nothing would ever finish. Logged with the count when there were any.
 void RemoveStaleTemporaries(const std::string& folder) {
     const int removed = platform::RemoveStaleTemporaries(folder);
     if (removed < 0) {
         WriteLog(String("Could not look for temporaries of cut-short saves in ") + folder.c_str() +
                  ": " + platform::LastFileError().c_str());
+        return;
+    }
+    if (removed == 0) {
         return;
     }
     WriteLog(String("Removed ") + String(removed, 10) + " temporaries of cut-short saves from " +
