@@ -97,7 +97,7 @@ bool GameApp::LoadSettings() {
     if (game == nullptr) {
         return false;
     }
-    ::LoadSettings(SettingsPath(), &game->settings);
+    game->ReadSettings();
     if (game->settings.windowScale > 0) {
         platform::SetWindowScale(game->settings.windowScale);
     }

@@ -51,6 +51,22 @@ void GameContext::FocusChanged(bool active) {
     }
 }
 
-bool GameContext::StoreSettings() const {
-    return SaveSettings(SettingsPath(), settings);
+void GameContext::ReadSettings() {
+    const PlayerFileStatus status = LoadSettings(SettingsPath(), &settings);
+    playerFiles.Note(PlayerFileSettings, status);
+    if (status == PlayerFileStatus::Damaged) {
+        playerFiles.SetAsideBeforeWrite(PlayerFileSettings);
+    }
+}
+
+bool GameContext::StoreSettings() {
+    const String path = SettingsPath();
+    if (!playerFiles.PrepareWrite(PlayerFileSettings, path)) {
+        return false;
+    }
+    if (!SaveSettings(path, settings)) {
+        ReportSaveFailure("the settings");
+        return false;
+    }
+    return true;
 }

@@ -65,12 +65,18 @@ public:
     // The window gained or lost the focus: the music is muted or heard
     // again, and on a loss the current screen's FocusLost runs.
     void FocusChanged(bool active);
-    // Writes the settings file; false (logged) when it cannot be written,
-    // and the settings then last for this run.
-    bool StoreSettings() const;
+    // Reads the settings file over the settings, noting what was found in
+    // playerFiles (a damaged file is moved aside before the next write).
+    void ReadSettings();
+    // Writes the settings file; false when it cannot be written (logged
+    // and shown as a notice) or must be left as it is (it could not be read
+    // this run), and the settings then last for this run. A damaged file is
+    // moved aside first.
+    bool StoreSettings();
 
-    // What this run's reads found of the sound switch, the continue file
-    // and the high-score table; a file found unreadable is never written.
+    // What this run's reads found of the sound switch, the continue file,
+    // the high-score table and the settings; a file found unreadable is
+    // never written.
     PlayerFiles playerFiles;
 };
 

@@ -110,3 +110,18 @@ bool PlayerFiles::MayReplace(PlayerFile file, const String& path) const {
     WriteLog(path + " left as it is: it could not be read this run");
     return false;
 }
+
+void PlayerFiles::SetAsideBeforeWrite(PlayerFile file) {
+    asideDue[file] = 1;
+}
+
+bool PlayerFiles::PrepareWrite(PlayerFile file, const String& path) {
+    if (!MayReplace(file, path)) {
+        return false;
+    }
+    if (asideDue[file] != 0) {
+        asideDue[file] = 0;
+        Note(file, SetAsideDamaged(path, "before the new version is written"));
+    }
+    return MayReplace(file, path);
+}

@@ -1,5 +1,5 @@
 // The files that hold the player's own data: the sound switch, the saved
-// game and the high-score table. Reading one tells three failures apart,
+// game, the high-score table and the settings. Reading one tells three failures apart,
 // so that what such a file held is never lost:
 //  - missing: there is no file (a first start); the defaults are used.
 //  - unreadable: the file is there but cannot be opened or read (no
@@ -43,6 +43,7 @@ enum PlayerFile : int {
     PlayerFileSound,      // "Data\Sound.dat"
     PlayerFileContinue,   // "Data\Continue.dat"
     PlayerFileHighScore,  // "Data\Highscore.dat"
+    PlayerFileSettings,   // "Data\settings.ini"
     kPlayerFileCount,
 };
 
@@ -55,10 +56,21 @@ struct PlayerFiles {
     // False (and a log line naming the path) once the file was found
     // unreadable this run: it is then left as it is.
     bool MayReplace(PlayerFile file, const String& path) const;
+    // For a damaged file the reader took what it could from and left where
+    // it was (the settings, which a player may have edited by hand): it is
+    // moved aside by the next PrepareWrite, not before.
+    void SetAsideBeforeWrite(PlayerFile file);
+    // Whether the file may be written now: MayReplace, and a damaged
+    // original left in place has been moved aside first. When that move
+    // fails the file is kept as it is for the rest of the run.
+    bool PrepareWrite(PlayerFile file, const String& path);
 
     // What the last read of each file found; Missing before any read.
     PlayerFileStatus last[kPlayerFileCount] = {PlayerFileStatus::Missing, PlayerFileStatus::Missing,
+                                               PlayerFileStatus::Missing,
                                                PlayerFileStatus::Missing};
     // 1 once the file was found unreadable this run.
     int keptAsIs[kPlayerFileCount] = {};
+    // 1 while a damaged original waits to be moved aside.
+    int asideDue[kPlayerFileCount] = {};
 };

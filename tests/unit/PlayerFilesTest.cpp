@@ -1,5 +1,5 @@
 // The player's own files (the high-score table, the sound switch, the
-// continue file) met missing, unreadable, damaged or whole, through the
+// continue file, the settings) met missing, unreadable, damaged or whole, through the
 // screens that read and write them: a file that could not be read is never
 // written over, a damaged one is moved aside byte for byte before anything
 // takes its place, and the log says which happened.
@@ -16,6 +16,7 @@
 #include "screens/HighScoreScreen.h"
 #include "screens/LoadScreen.h"
 #include "screens/OptionScreen.h"
+#include "settings/SettingsFile.h"
 #include "support/FrontFixture.h"
 
 namespace {
@@ -113,9 +114,9 @@ protected:
                                                std::string(".damaged-20261218-120000").size())
                     << aside[0];
                 EXPECT_EQ(ReadBytes("Data/" + aside[0]), c.bytes);
-                ASSERT_EQ(lines.size(), 1u);
-                EXPECT_NE(lines[0].find("is damaged"), std::string::npos) << lines[0];
-                EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
+                ASSERT_FALSE(lines.empty());
+                EXPECT_NE(lines.back().find("is damaged"), std::string::npos) << lines.back();
+                EXPECT_NE(lines.back().find(aside[0]), std::string::npos) << lines.back();
                 break;
         }
     }
@@ -339,6 +340,67 @@ TEST_F(PlayerFilesTest, ContinueFile) {
         if (c.file.outcome != Outcome::Unreadable) {
             std::vector<uint8_t> name(c.name, c.name + std::string(c.name).size());
             EXPECT_EQ(ReadBytes(file), PendingFile(name, c.score));
+        }
+        ExpectFileKept(c.file);
+    }
+}
+
+// --- Data/settings.ini: read at start, written when a setting changes ----
+//
+// A damaged file gives what could be used and stays in place (a player may
+// have edited it by hand) until the settings are next saved: it is moved
+// aside just before.
+
+std::vector<uint8_t> Text(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+TEST_F(PlayerFilesTest, SettingsFile) {
+    struct Case {
+        FileCase file;
+        int musicVolume;  // as read
+    };
+    Settings quiet;
+    quiet.musicVolume = 40;
+    const String quietText = FormatSettings(quiet);
+    const std::vector<uint8_t> good = Text(quietText.CStr());
+    std::vector<uint8_t> flipped = Text("[sound]\nmusic_volume = 40\n");
+    flipped[flipped.size() - 2] ^= 0x80;
+    std::string manyKeys = "[keyboard]\nup = Up";
+    for (int i = 0; i < 10000; ++i) {
+        manyKeys += ", W";
+    }
+    const Case cases[] = {
+        {{"missing", false, {}, FileFault::None, Outcome::Missing}, 80},
+        {{"as the game writes it", true, good, FileFault::None, Outcome::Read}, 40},
+        {{"empty: every default", true, {}, FileFault::None, Outcome::Read}, 80},
+        {{"no permission", true, good, FileFault::OpenDenied, Outcome::Unreadable}, 80},
+        {{"a failing disk", true, good, FileFault::ReadFails, Outcome::Unreadable}, 80},
+        {{"cut in a line", true, Text("[sound]\nmusic_volume = 40\neffects_vol"), FileFault::None,
+          Outcome::Damaged},
+         40},
+        {{"a flipped byte in a value", true, flipped, FileFault::None, Outcome::Damaged}, 80},
+        {{"a huge count of keys on a line", true, Text(manyKeys), FileFault::None,
+          Outcome::Damaged},
+         80},
+        {{"far too long", true, std::vector<uint8_t>(100000, '#'), FileFault::None,
+          Outcome::Damaged},
+         80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.what);
+        Prepare("Data/settings.ini", c.file);
+        game.settings = Settings();
+        game.ReadSettings();
+        EXPECT_EQ(game.settings.musicVolume, c.musicVolume);
+
+        // The player changes a setting: saved, unless the file could not be
+        // read.
+        game.settings.effectsVolume = 30;
+        EXPECT_EQ(game.StoreSettings(), c.file.outcome != Outcome::Unreadable);
+        if (c.file.outcome != Outcome::Unreadable) {
+            const String written = FormatSettings(game.settings);
+            EXPECT_EQ(ReadBytes(file), Text(written.CStr()));
         }
         ExpectFileKept(c.file);
     }
