@@ -1,7 +1,9 @@
 // GameApp: the game's context, screens, shared texts and sounds.
 #include "app/GameApp.h"
 
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -22,6 +24,7 @@
 #include "screens/VolumeScreen.h"
 #include "settings/SettingsFile.h"
 #include "state/State.h"
+#include "util/Log.h"
 #include "util/System.h"
 
 GameApp::~GameApp() {
@@ -87,7 +90,16 @@ bool GameApp::LoadSounds() {
     const String folder = GetAppDir();
     game->ApplyVolumes();
     for (const SoundFile& file : kFiles) {
-        game->sounds[file.slot].LoadWave(folder + file.path);
+        if (!game->sounds[file.slot].LoadWave(folder + file.path)) {
+            WriteLog(String("Could not load the sound ") + file.path +
+                     " (missing, or not a wave file the game plays): it stays silent");
+        }
+    }
+    const std::string problem = platform::AudioProblem();
+    if (!problem.empty()) {
+        const std::string line = "No sound: " + problem + "; the game plays silent";
+        std::fprintf(stderr, "zarnoth: %s\n", line.c_str());
+        WriteLog(line.c_str());
     }
     return true;
 }

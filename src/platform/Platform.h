@@ -518,6 +518,12 @@ WaveResult WaveOutSetVolume(WaveOut out, float volume);
 // the caller may then free what the callbacks use.
 WaveResult WaveOutClose(WaveOut out);
 
+// Why the outputs play silent: empty while a sound device plays them; else
+// the system's words for why none could be opened (there is none, or the
+// driver asked for is unknown). Outputs open and run all the same, in
+// silence. Opens the device when no output did yet.
+std::string AudioProblem();
+
 // Threads of the sound side (a player's short-lived starter threads). The
 // headless backend keeps count of them, so its audio clock first lets every
 // started thread finish and a test sees the same run every time.

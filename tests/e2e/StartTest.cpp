@@ -5,6 +5,7 @@
 // asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "context/GameContext.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -170,6 +172,37 @@ TEST(StartWithBadContent, EndsWithOneNamesTheFileAndKeepsTheSavedGame) {
                   std::vector<std::string>{"cannot read the game's content in " + Bare(game) +
                                            ": " + c.file + ": " + c.why});
         EXPECT_EQ(game.ReadFile(GameHarness::Player("Continue.dat")), savedGame);
+    }
+}
+
+// Sounds that do not load are said once each in the log, and a machine
+// without a usable sound device is said once on stderr and in the log; the
+// game plays on, silent.
+TEST(StartWithoutSound, SaysWhatIsSilentAndPlaysOn) {
+    if (!GameHarness::BuiltDataExists()) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    GameHarness game;
+    fs::remove(game.Path("Data/Clear.wav"));
+    ASSERT_TRUE(game.WriteFile("Data/Recive.wav", {'R', 'I', 'F', 'F'}));
+    platform::headless::SetAudioProblem("Couldn't open audio device: No such device");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(game.Boot());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string silent =
+        "No sound: Couldn't open audio device: No such device; the game plays silent";
+    EXPECT_EQ(errors, "zarnoth: " + silent + "\n");
+    EXPECT_EQ(game.RunFrames(2), 2);
+    const std::vector<std::string> log = game.LogMessages();
+    const std::vector<std::string> expected = {
+        "Could not load the sound Data\\Clear.wav (missing, or not a wave file the game plays): "
+        "it stays silent",
+        "Could not load the sound Data\\Recive.wav (missing, or not a wave file the game plays): "
+        "it stays silent",
+        silent,
+    };
+    for (const std::string& line : expected) {
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
     }
 }
 

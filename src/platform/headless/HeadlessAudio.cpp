@@ -4,6 +4,7 @@
 #include "platform/headless/HeadlessAudio.h"
 
 #include <mutex>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/WaveOutCore.h"
@@ -26,6 +27,10 @@ wavecore::Core& Audio() {
     static wavecore::Core core;
     return core;
 }
+
+// What AudioProblem reports; set by tests.
+std::mutex problemLock;
+std::string audioProblem;
 
 WaveOutImpl* FindOutput(WaveOut out) {
     return static_cast<WaveOutImpl*>(Audio().Find(out));
@@ -113,9 +118,19 @@ void CloseThread(Thread thread) {
     Audio().CloseThread(thread);
 }
 
+std::string AudioProblem() {
+    std::lock_guard<std::mutex> lock(problemLock);
+    return audioProblem;
+}
+
 }  // namespace platform
 
 namespace platform::headless {
+
+void SetAudioProblem(const std::string& problem) {
+    std::lock_guard<std::mutex> lock(problemLock);
+    audioProblem = problem;
+}
 
 void AudioAdvance(uint32_t ms) {
     wavecore::Core& core = Audio();

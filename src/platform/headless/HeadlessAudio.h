@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -40,5 +41,9 @@ int AudioQueuedBuffers(WaveOut out);
 
 // Forgets what every open output has played so far (record, counts, gaps).
 void AudioClearRecord();
+
+// What AudioProblem says from now on, as if the machine had no sound
+// device ("" for one that plays); Reset makes it "" again.
+void SetAudioProblem(const std::string& problem);
 
 }  // namespace platform::headless

@@ -133,6 +133,7 @@ void ResetSystem() {
     state.fatalErrors.clear();
     SetFolders(Folders(), nullptr, 0);
     posix::ClearFileFaults();
+    SetAudioProblem(std::string());
 }
 
 void SetInstalledDataFolders(const std::vector<std::string>& folders) {
