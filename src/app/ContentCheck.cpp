@@ -121,7 +121,9 @@ std::string RequiredContentProblem(const String& appDir) {
             for (char& c : name) {
                 c = c == '\\' ? '/' : c;
             }
-            return name + ": " + why;
+            name += ": ";
+            name += why;
+            return name;
         }
     }
     return std::string();

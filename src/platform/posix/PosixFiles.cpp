@@ -375,7 +375,9 @@ int RemoveStaleTemporaries(const std::string& nativeFolder) {
             !S_ISREG(info.st_mode) || !Before(info.st_mtim, processStart)) {
             continue;
         }
-        const std::string path = nativeFolder + "/" + name;
+        std::string path = nativeFolder;
+        path += '/';
+        path += name;
         if (!posix::WriteRefused(path) && ::unlinkat(::dirfd(folder), name.c_str(), 0) == 0) {
             ++removed;
         }
