@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "sprite/CollectionFormat.h"
 #include "util/Stream.h"
+#include "util/WholeFile.h"
 
 namespace {
 
@@ -37,32 +38,15 @@ std::string SystemReason() {
 }
 
 // The whole file into *bytes; empty when it reads whole, else why not.
-std::string ReadWhole(const std::string& gamePath, std::vector<uint8_t>* bytes) {
-    platform::File file = platform::OpenFile(gamePath, platform::FileRead);
-    if (file == nullptr) {
-        return SystemReason();
-    }
-    bytes->clear();
-    uint8_t chunk[16384];
-    bool tooLarge = false;
-    for (;;) {
-        const int got = platform::ReadFile(file, chunk, static_cast<int>(sizeof chunk));
-        if (got <= 0) {
+std::string ReadWhole(const String& path, std::vector<uint8_t>* bytes) {
+    switch (ReadWholeFile(path, kLargestContent, bytes)) {
+        case WholeFileRead::Read:
             break;
-        }
-        if (bytes->size() + static_cast<size_t>(got) > static_cast<size_t>(kLargestContent)) {
-            tooLarge = true;
-            break;
-        }
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    }
-    const bool failed = platform::ReadFailed(file);
-    platform::CloseFile(file);
-    if (failed) {
-        return SystemReason();
-    }
-    if (tooLarge) {
-        return "damaged: far larger than the game's own file";
+        case WholeFileRead::Missing:
+        case WholeFileRead::Unreadable:
+            return SystemReason();
+        case WholeFileRead::TooLong:
+            return "damaged: far larger than the game's own file";
     }
     if (bytes->empty()) {
         // A folder opens for reading but reads nothing, as does an empty file.
@@ -112,7 +96,7 @@ std::string RequiredContentProblem(const String& appDir) {
     std::vector<uint8_t> bytes;
     for (const RequiredFile& file : kRequired) {
         const String path = appDir + file.name;
-        std::string why = ReadWhole(path.CStr(), &bytes);
+        std::string why = ReadWhole(path, &bytes);
         if (why.empty()) {
             why = Damage(file.kind, bytes);
         }

@@ -5,10 +5,10 @@
 
 #include "platform/Platform.h"
 #include "util/Log.h"
+#include "util/WholeFile.h"
 
 namespace {
 
-constexpr int kChunk = 4096;
 // Names tried for one file in one second before giving up.
 constexpr int kAsideAttempts = 100;
 
@@ -44,38 +44,18 @@ String AsideName(const String& path, int attempt) {
 }  // namespace
 
 PlayerFileStatus ReadPlayerFile(const String& path, int maxBytes, std::vector<uint8_t>* bytes) {
-    bytes->clear();
-    platform::File file = platform::OpenFile(path.CStr(), platform::FileRead);
-    if (file == nullptr) {
-        if (platform::LastFileErrorKind() == platform::FileErrorMissing) {
+    switch (ReadWholeFile(path, maxBytes, bytes)) {
+        case WholeFileRead::Read:
+            return PlayerFileStatus::Read;
+        case WholeFileRead::Missing:
             return PlayerFileStatus::Missing;
-        }
-        LogUnreadable(path);
-        return PlayerFileStatus::Unreadable;
+        case WholeFileRead::Unreadable:
+            LogUnreadable(path);
+            return PlayerFileStatus::Unreadable;
+        case WholeFileRead::TooLong:
+            return PlayerFileStatus::Damaged;
     }
-    // One byte past the limit tells a file that is too long.
-    const size_t limit = static_cast<size_t>(maxBytes > 0 ? maxBytes : 0) + 1;
-    uint8_t chunk[kChunk];
-    while (bytes->size() < limit) {
-        const size_t want = limit - bytes->size() < kChunk ? limit - bytes->size() : kChunk;
-        const int got = platform::ReadFile(file, chunk, static_cast<int>(want));
-        if (got <= 0) {
-            break;
-        }
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    }
-    const bool failed = platform::ReadFailed(file);
-    platform::CloseFile(file);
-    if (failed) {
-        bytes->clear();
-        LogUnreadable(path);
-        return PlayerFileStatus::Unreadable;
-    }
-    if (bytes->size() == limit) {
-        bytes->pop_back();
-        return PlayerFileStatus::Damaged;
-    }
-    return PlayerFileStatus::Read;
+    return PlayerFileStatus::Unreadable;
 }
 
 PlayerFileStatus SetAsideDamaged(const String& path, const char* what) {
