@@ -131,11 +131,11 @@ std::vector<std::string> Leftovers(const std::string& folder) {
 }
 
 // Runs this test binary again as the helper below, its stdout on `out`.
-pid_t StartHelper(const std::string& spec, int out) {
+pid_t StartHelper(const std::string& request, int out) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(out, STDOUT_FILENO);
-        ::setenv(kHelperVariable, spec.c_str(), 1);
+        ::setenv(kHelperVariable, request.c_str(), 1);
         const char* const argv[] = {"zarnoth_tests", "--gtest_filter=KillHelper.Run",
                                     "--gtest_brief=1", nullptr};
         ::execv("/proc/self/exe", const_cast<char* const*>(argv));
@@ -145,14 +145,15 @@ pid_t StartHelper(const std::string& spec, int out) {
 }
 
 // The helper: "<mode> <program folder>" starts the real program there
-// (headless), says so with one byte on stdout and then, for a save mode,
-// saves that file in turn forever (until killed); "start" ends at once.
+// (headless) and, for a save mode, saves that file in turn forever (until
+// killed), saying with one byte on stdout once the first save is done;
+// "start" says so once started and ends.
 TEST(KillHelper, Run) {
-    const char* spec = std::getenv(kHelperVariable);
-    if (spec == nullptr) {
+    const char* request = std::getenv(kHelperVariable);
+    if (request == nullptr) {
         GTEST_SKIP() << "run by the kill test only";
     }
-    const std::string text = spec;
+    const std::string text = request;
     const std::string mode = text.substr(0, text.find(' '));
     const std::string folder = text.substr(text.find(' ') + 1);
     platform::headless::SetModuleFileName(folder + "zarnoth");
@@ -160,19 +161,26 @@ TEST(KillHelper, Run) {
     launch.userFolder = folder + "user";
     Program program(launch, nullptr);
     ASSERT_TRUE(program.Start());
-    ASSERT_EQ(::write(STDOUT_FILENO, "r", 1), 1);
-    // The rest of what this process prints is not for the test.
-    const int nowhere = ::open("/dev/null", O_WRONLY);
-    ::dup2(nowhere, STDOUT_FILENO);
+    // Ready once started, or once the first save is done: the kill then
+    // lands among the saves.
+    auto ready = [] {
+        ASSERT_EQ(::write(STDOUT_FILENO, "r", 1), 1);
+        // The rest of what this process prints is not for the test.
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+    };
     for (const SaveInfo& info : kSaves) {
         if (mode != info.mode) {
             continue;
         }
         const String path = GetAppDir() + "Data\\" + info.file;
-        for (int version = 1;; version = 1 - version) {
+        WriteVersion(info.save, path, 1);
+        ready();
+        for (int version = 0;; version = 1 - version) {
             WriteVersion(info.save, path, version);
         }
     }
+    ready();
 }
 
 TEST(KillDuringSave, LeavesOneWholeVersionAndTheNextStartNoTemporary) {
@@ -192,7 +200,7 @@ TEST(KillDuringSave, LeavesOneWholeVersionAndTheNextStartNoTemporary) {
         WriteVersion(info.save, String(native.c_str()), 0);
         ASSERT_EQ(VersionOf(info.save, native), 0);
 
-        int newVersions = 0;  // rounds that ended on the version the helper wrote
+        int onFirst = 0;  // rounds that ended on version 1 (the others on version 0)
         for (int round = 0; round < rounds; ++round) {
             int ready[2];
             ASSERT_EQ(::pipe(ready), 0);
@@ -215,7 +223,7 @@ TEST(KillDuringSave, LeavesOneWholeVersionAndTheNextStartNoTemporary) {
             }
             const int version = VersionOf(info.save, native);
             ASSERT_NE(version, -1) << "round " << round;
-            newVersions += version == 1 ? 1 : 0;
+            onFirst += version == 1 ? 1 : 0;
         }
 
         // The next start: a new process, whose start is later than every
@@ -234,9 +242,10 @@ TEST(KillDuringSave, LeavesOneWholeVersionAndTheNextStartNoTemporary) {
         EXPECT_EQ(Leftovers(user), std::vector<std::string>{});
         EXPECT_NE(VersionOf(info.save, native), -1);
         std::printf(
-            "%s: %d rounds (%d ended on the new version), %zu temporaries left by the "
+            "%s: %d rounds (%d ended on one version, the rest on the other), %zu temporaries left "
+            "by the "
             "kills, none after the next start\n",
-            info.file, rounds, newVersions, leftBehind);
+            info.file, rounds, onFirst, leftBehind);
     }
 }
 
