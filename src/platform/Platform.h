@@ -289,6 +289,11 @@ std::string ModuleFileName();
 // folder with forCreate).
 bool ResolvePath(const std::string& gamePath, bool forCreate, std::string* nativePath);
 
+// The native path a write of the game path goes to (for a player's file,
+// the one in the user folder), for messages that tell the player where a
+// file is; the game path itself when it cannot be resolved.
+std::string WritePathOf(const std::string& gamePath);
+
 // Deletes the file named by a game path. True on success; a folder is not
 // deleted.
 bool DeleteFile(const std::string& gamePath);

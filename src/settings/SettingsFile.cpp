@@ -523,7 +523,7 @@ PlayerFileStatus LoadSettings(const String& path, Settings* settings) {
         WriteLog(problem + ":" + path);
     }
     if (status == PlayerFileStatus::Damaged || !problems.empty()) {
-        WriteLog(path +
+        WriteLog(String(platform::WritePathOf(path.CStr()).c_str()) +
                  " is damaged: what could be used is used, and the file is moved aside before "
                  "the settings are next saved");
         return PlayerFileStatus::Damaged;

@@ -18,8 +18,13 @@ String Reason() {
     return String(reason.empty() ? "unknown error" : reason.c_str());
 }
 
+// Where the file really is, for the player reading the log.
+String Shown(const String& path) {
+    return String(platform::WritePathOf(path.CStr()).c_str());
+}
+
 void LogUnreadable(const String& path) {
-    WriteLog(path + " could not be read (" + Reason() +
+    WriteLog(Shown(path) + " could not be read (" + Reason() +
              "): kept as it is and not written this run, the defaults are used");
 }
 
@@ -63,7 +68,7 @@ PlayerFileStatus SetAsideDamaged(const String& path, const char* what) {
     for (int attempt = 1; attempt <= kAsideAttempts; ++attempt) {
         const String aside = AsideName(path, attempt);
         if (platform::RenameFile(path.CStr(), aside.CStr())) {
-            WriteLog(path + " is damaged" + damage + ": moved aside to " + aside);
+            WriteLog(Shown(path) + " is damaged" + damage + ": moved aside to " + Shown(aside));
             return PlayerFileStatus::Damaged;
         }
         // Only a name that is taken is worth another try.
@@ -71,7 +76,7 @@ PlayerFileStatus SetAsideDamaged(const String& path, const char* what) {
             break;
         }
     }
-    WriteLog(path + " is damaged" + damage + " and could not be moved aside (" + Reason() +
+    WriteLog(Shown(path) + " is damaged" + damage + " and could not be moved aside (" + Reason() +
              "): kept as it is and not written this run, the defaults are used");
     return PlayerFileStatus::Unreadable;
 }
@@ -87,7 +92,7 @@ bool PlayerFiles::MayReplace(PlayerFile file, const String& path) const {
     if (keptAsIs[file] == 0) {
         return true;
     }
-    WriteLog(path + " left as it is: it could not be read this run");
+    WriteLog(Shown(path) + " left as it is: it could not be read this run");
     return false;
 }
 

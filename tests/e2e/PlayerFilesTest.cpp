@@ -135,6 +135,9 @@ TEST(StartInUserFolder, MovesADamagedFileAsideInTheUserFolder) {
     EXPECT_EQ(game.ReadFile(aside), damaged);
     EXPECT_FALSE(game.FileExists("Data/Sound.dat.damaged-20261218-120000"));
     EXPECT_EQ(game.Context().soundEnabled, 1);
+    // The log names the files where they are.
+    EXPECT_TRUE(Logged(game, game.Path(GameHarness::Player("Sound.dat")) +
+                                 " is damaged: moved aside to " + game.Path(aside)));
 }
 
 // Writes of the player's files fail as they would in a read-only folder
