@@ -65,6 +65,11 @@ public:
     // The window gained or lost the focus: the music is muted or heard
     // again, and on a loss the current screen's FocusLost runs.
     void FocusChanged(bool active);
+    // Notes what a read of a player's file found (playerFiles); a file
+    // found unreadable is also shown as a notice, "Could not read high
+    // scores: Permission denied; the file is kept as it is" (the reason of
+    // the last failed file call; the reader has logged it).
+    void NotePlayerFile(PlayerFile file, PlayerFileStatus status);
     // Reads the settings file over the settings, noting what was found in
     // playerFiles (a damaged file is moved aside before the next write).
     void ReadSettings();

@@ -118,7 +118,7 @@ void GameplayState::ResumeSavedGame() {
                 path, "the saved game is damaged or not for this stage file, a new game starts");
         }
     }
-    Game().playerFiles.Note(PlayerFileContinue, status);
+    Game().NotePlayerFile(PlayerFileContinue, status);
     // What was read is used up; a file that could not be is kept.
     if (status == PlayerFileStatus::Read) {
         DeleteFile(path);

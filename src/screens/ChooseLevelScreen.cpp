@@ -28,7 +28,7 @@ bool ChooseLevelScreen::Enter() {
     ClearKeysAndTouch(game.input);
     ContinueRecord record;
     const PlayerFileStatus status = ReadContinueFile(ContinuePath(), &record);
-    game.playerFiles.Note(PlayerFileContinue, status);
+    game.NotePlayerFile(PlayerFileContinue, status);
     continueAvailable = status == PlayerFileStatus::Read && record.marker != ContinueNothing;
     // The item artwork differs with and without a continue item.
     const int items = continueAvailable ? 12 : 18;
@@ -64,7 +64,7 @@ bool ChooseLevelScreen::Update(float dt, int /*paused*/) {
         // Checked again: the file may have changed since Enter.
         ContinueRecord record;
         const PlayerFileStatus status = ReadContinueFile(ContinuePath(), &record);
-        game.playerFiles.Note(PlayerFileContinue, status);
+        game.NotePlayerFile(PlayerFileContinue, status);
         if (status == PlayerFileStatus::Read && record.marker == ContinueNameEntry) {
             SetNextState(kScreenEditName);
             return true;

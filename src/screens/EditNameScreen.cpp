@@ -53,7 +53,7 @@ bool EditNameScreen::Enter() {
             status = SetAsideDamaged(path, "the pending name entry is damaged, it starts empty");
         }
     }
-    game.playerFiles.Note(PlayerFileContinue, status);
+    game.NotePlayerFile(PlayerFileContinue, status);
     done = 0;
     game.ReadText(true);
     return true;

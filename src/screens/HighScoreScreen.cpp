@@ -23,7 +23,7 @@ constexpr int kFirstMenuAnimation = 46;
 
 bool HighScoreScreen::Enter() {
     GameContext& game = Game();
-    game.playerFiles.Note(PlayerFileHighScore, table.Load(TablePath()));
+    game.NotePlayerFile(PlayerFileHighScore, table.Load(TablePath()));
     if (table.Qualifies(game.score) && game.playerName.IsEmpty()) {
         // The name entry comes back here with the name set.
         SetNextState(kScreenEditName);

@@ -37,8 +37,8 @@ bool LoadScreen::Enter() {
 
 void LoadScreen::ReadSoundSetting() {
     GameContext& game = Game();
-    game.playerFiles.Note(PlayerFileSound,
-                          ::ReadSoundSetting(GetAppDir() + "Data\\Sound.dat", &game.soundEnabled));
+    game.NotePlayerFile(PlayerFileSound,
+                        ::ReadSoundSetting(GetAppDir() + "Data\\Sound.dat", &game.soundEnabled));
 }
 
 bool LoadScreen::Leave() {

@@ -140,6 +140,46 @@ TEST(StartInUserFolder, MovesADamagedFileAsideInTheUserFolder) {
                                  " is damaged: moved aside to " + game.Path(aside)));
 }
 
+// A player's file that is there but cannot be read is said on screen, and
+// the game plays on with the defaults without ever writing over it.
+TEST(UnreadablePlayerFile, IsShownAsANoticeAndNeverWritten) {
+    if (!GameHarness::BuiltDataExists()) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    PlaySession session;
+    GameHarness& game = session.game;
+    const std::vector<uint8_t> on = {1, 0, 0, 0};
+    const std::string sound = GameHarness::Player("Sound.dat");
+    ASSERT_TRUE(game.WriteFile(sound, on));
+    platform::headless::SetFileFault(game.Path(sound), platform::headless::FileFault::ReadFails);
+    ASSERT_TRUE(session.Boot());
+    session.RunFrames(20);
+    GameContext& context = game.Context();
+    EXPECT_TRUE(context.NoticeShown());
+    EXPECT_EQ(std::string(context.noticeText.CStr()),
+              "Could not read the sound setting: Input/output error; the file is kept as it is");
+    session.Shot("unreadable_notice");
+    EXPECT_EQ(context.soundEnabled, 1) << "the default";
+    ASSERT_TRUE(session.RunUntilScreen(kScreenTitle, 1000));
+    ASSERT_TRUE(session.PressUntilScreen(playtest::kVkStart, kScreenMainMenu));
+    // Options, Sound off: the choice holds for the run, the file stays.
+    session.RunFrames(120);
+    for (int i = 0; i < 3; ++i) {
+        game.Press(platform::VkDown);
+        session.RunFrames(1);
+    }
+    ASSERT_TRUE(session.PressUntilScreen(platform::VkReturn, kScreenOption));
+    session.RunFrames(120);
+    game.Press(platform::VkDown);
+    session.RunFrames(1);
+    game.Press(platform::VkReturn);
+    session.RunFrames(1);
+    EXPECT_EQ(context.soundEnabled, 0);
+    platform::headless::SetFileFault(game.Path(sound), platform::headless::FileFault::None);
+    EXPECT_EQ(game.ReadFile(sound), on);
+    EXPECT_TRUE(Logged(game, game.Path(sound) + " left as it is: it could not be read this run"));
+}
+
 // Writes of the player's files fail as they would in a read-only folder
 // (refused by the machine, so this holds for root too); the Log stays
 // writable so the log lines can be read.

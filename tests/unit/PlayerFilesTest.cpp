@@ -59,6 +59,7 @@ protected:
         }
         platform::headless::SetFileFault(Native(file).string(), c.fault);
         game.playerFiles = PlayerFiles();
+        game.noticeText = String();
         logged = LogMessages().size();
     }
 
@@ -98,12 +99,17 @@ protected:
         switch (c.outcome) {
             case Outcome::Missing:
             case Outcome::Read:
+                EXPECT_EQ(std::string(game.noticeText.CStr()).find("Could not read"),
+                          std::string::npos);
                 EXPECT_TRUE(aside.empty());
                 EXPECT_TRUE(lines.empty()) << lines.front();
                 break;
             case Outcome::Unreadable:
                 EXPECT_TRUE(aside.empty());
                 EXPECT_EQ(ReadBytes(file), c.bytes) << "written over";
+                EXPECT_NE(std::string(game.noticeText.CStr()).find("Could not read"),
+                          std::string::npos)
+                    << game.noticeText.CStr();
                 ASSERT_FALSE(lines.empty());
                 EXPECT_NE(lines.front().find("could not be read"), std::string::npos)
                     << lines.front();
