@@ -29,6 +29,24 @@ bool Logged(const GameHarness& game, const std::string& message) {
     return std::find(lines.begin(), lines.end(), message) != lines.end();
 }
 
+// From the main menu, just entered: Options, then Sound off.
+bool SwitchSoundOff(PlaySession& session) {
+    session.RunFrames(120);
+    for (int i = 0; i < 3; ++i) {
+        session.game.Press(platform::VkDown);
+        session.RunFrames(1);
+    }
+    if (!session.PressUntilScreen(platform::VkReturn, kScreenOption)) {
+        return false;
+    }
+    session.RunFrames(120);
+    session.game.Press(platform::VkDown);
+    session.RunFrames(1);
+    session.game.Press(platform::VkReturn);
+    session.RunFrames(1);
+    return true;
+}
+
 TEST(FirstStart, TakesOverTheFilesAnOlderCopyKeptBesideTheProgram) {
     if (!GameHarness::BuiltDataExists()) {
         GTEST_SKIP() << "the game's Data is not built";
@@ -162,18 +180,8 @@ TEST(UnreadablePlayerFile, IsShownAsANoticeAndNeverWritten) {
     EXPECT_EQ(context.soundEnabled, 1) << "the default";
     ASSERT_TRUE(session.RunUntilScreen(kScreenTitle, 1000));
     ASSERT_TRUE(session.PressUntilScreen(playtest::kVkStart, kScreenMainMenu));
-    // Options, Sound off: the choice holds for the run, the file stays.
-    session.RunFrames(120);
-    for (int i = 0; i < 3; ++i) {
-        game.Press(platform::VkDown);
-        session.RunFrames(1);
-    }
-    ASSERT_TRUE(session.PressUntilScreen(platform::VkReturn, kScreenOption));
-    session.RunFrames(120);
-    game.Press(platform::VkDown);
-    session.RunFrames(1);
-    game.Press(platform::VkReturn);
-    session.RunFrames(1);
+    // The choice holds for the run, the file stays.
+    ASSERT_TRUE(SwitchSoundOff(session));
     EXPECT_EQ(context.soundEnabled, 0);
     platform::headless::SetFileFault(game.Path(sound), platform::headless::FileFault::None);
     EXPECT_EQ(game.ReadFile(sound), on);
@@ -198,18 +206,7 @@ TEST(ReadOnlyUserFolder, TheGamePlaysOnAndSaysWhatItCouldNotSave) {
     ASSERT_TRUE(session.PressUntilScreen(playtest::kVkStart, kScreenMainMenu));
     GameContext& context = game.Context();
 
-    // Options, Sound off.
-    session.RunFrames(120);
-    for (int i = 0; i < 3; ++i) {
-        game.Press(platform::VkDown);
-        session.RunFrames(1);
-    }
-    ASSERT_TRUE(session.PressUntilScreen(platform::VkReturn, kScreenOption));
-    session.RunFrames(120);
-    game.Press(platform::VkDown);
-    session.RunFrames(1);
-    game.Press(platform::VkReturn);
-    session.RunFrames(1);
+    ASSERT_TRUE(SwitchSoundOff(session));
     const std::string soundNotice = "Could not save the sound setting: Permission denied";
     EXPECT_TRUE(context.NoticeShown());
     EXPECT_EQ(std::string(context.noticeText.CStr()), soundNotice);
