@@ -1,12 +1,14 @@
 // Shared by the world fuzz targets: a small sprite collection in a game
 // context (its bitmap written to a scratch folder for the load only), stage
-// data with one template per movement pattern, and a driver that plays
-// frames with varied input.
+// data with one template per movement pattern, a driver that plays frames
+// with varied input, and a sink for saves that is reused across inputs.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,54 @@
 #include "game/World.h"
 #include "kit/FixtureSprites.h"
 #include "sprite/CollectionFormat.h"
+#include "util/Stream.h"
 
 namespace worldfuzz {
+
+// Collects what a save writes in a buffer that keeps its room from one
+// input to the next; saves write thousands of 4-byte fields, and growing a
+// vector field by field would be most of a run's time.
+class Sink : public OutStream {
+public:
+    int Write(const void* data, int size) override {
+        if (data == nullptr || size <= 0) {
+            return 0;
+        }
+        const size_t need = used + static_cast<size_t>(size);
+        if (need > room) {
+            size_t grown = room > 0 ? room : 1 << 16;
+            while (grown < need) {
+                grown *= 2;
+            }
+            std::unique_ptr<uint8_t[]> bigger(new uint8_t[grown]);
+            if (used > 0) {
+                std::memcpy(bigger.get(), bytes.get(), used);
+            }
+            bytes = std::move(bigger);
+            room = grown;
+        }
+        // Nearly every write is one 4-byte field, which a copy of a fixed
+        // size does without a call.
+        if (size == 4) {
+            std::memcpy(bytes.get() + used, data, 4);
+        } else {
+            std::memcpy(bytes.get() + used, data, static_cast<size_t>(size));
+        }
+        used = need;
+        return size;
+    }
+    void Clear() { used = 0; }
+    const uint8_t* Data() const { return bytes.get(); }
+    size_t Size() const { return used; }
+    bool Same(const Sink& other) const {
+        return used == other.used && (used == 0 || std::memcmp(Data(), other.Data(), used) == 0);
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t room = 0;
+    size_t used = 0;
+};
 
 // Every picture is cut from the top left of one white bitmap.
 inline LayerDesc Solid(const char* name, int w, int h, float px = 0.0f, float py = 0.0f,
@@ -78,43 +126,58 @@ inline const SpriteCollection& Sprites() {
     return Context()->sprites;
 }
 
-// One template per movement pattern (0..10) with a spread of weapons, two
-// stages: the first with an enemy of each, boss the pattern-5 one, a
-// checkpoint and followers; the second short.
+// Four templates (both enemy sprites, the boss, a spread of weapons) and
+// three short stages of one or two enemies, with bosses, a follower and
+// checkpoints. A snapshot holds the stage's enemies whole, movement
+// pattern and weapon included, so the play reaches every pattern through
+// the snapshot bytes; few templates and enemies keep a world quick to
+// build, read and write.
 inline StageFileDesc Stages() {
     StageFileDesc file;
-    const int32_t weapons[11] = {10, 8, 9, 9, 11, 12, 14, 13, 8, 15, 10};
-    for (int32_t pattern = 0; pattern < 11; ++pattern) {
+    struct Kind {
+        int32_t sprite, pattern, weapon, hitPoints;
+    };
+    const Kind kinds[] = {{1, 0, 10, 40}, {15, 3, 9, 40}, {1, 5, 12, 800}, {1, 9, 15, 60}};
+    for (const Kind& kind : kinds) {
         TemplateSlotDesc slot;
-        slot.enemy.spriteIndex = pattern == 3 ? 15 : 1;
-        slot.enemy.movementPattern = pattern;
-        slot.enemy.weaponType = weapons[pattern];
-        slot.enemy.hitPoints = pattern == 5 ? 800 : pattern == 6 ? 900 : 40;
+        slot.enemy.spriteIndex = kind.sprite;
+        slot.enemy.movementPattern = kind.pattern;
+        slot.enemy.weaponType = kind.weapon;
+        slot.enemy.hitPoints = kind.hitPoints;
         slot.enemy.fireInterval = 0.2f;
         slot.enemy.bulletLimit = 6;
-        slot.enemy.scoreValue = 100 * (pattern + 1);
+        slot.enemy.scoreValue = 100 * kind.pattern + 100;
         file.templates.push_back(slot);
     }
-    StageDesc first;
-    first.bossIndex = 5;
-    first.checkpoints = {2, 5};
-    for (int32_t j = 0; j < 12; ++j) {
-        first.templateIndices.push_back(j % 11);
-        first.entryTicks.push_back(j / 2);
-        first.startX.push_back(0.08f * static_cast<float>(j));
-        first.leaderIndices.push_back(j == 10 || j == 11 ? 0 : -1);
+    struct Plan {
+        std::vector<int32_t> templates, ticks, leaders, checkpoints;
+        int32_t boss;
+    };
+    const Plan plans[] = {
+        {{2}, {1}, {-1}, {0}, 0},
+        {{3, 1}, {0, 1}, {-1, 0}, {1}, 0},
+        {{0}, {0}, {-1}, {}, 0},
+    };
+    for (const Plan& plan : plans) {
+        StageDesc stage;
+        stage.bossIndex = plan.boss;
+        stage.checkpoints = plan.checkpoints;
+        stage.templateIndices = plan.templates;
+        stage.entryTicks = plan.ticks;
+        stage.leaderIndices = plan.leaders;
+        for (size_t j = 0; j < plan.templates.size(); ++j) {
+            stage.startX.push_back(0.15f + 0.2f * static_cast<float>(j));
+        }
+        stage.enemyCount = static_cast<int32_t>(plan.templates.size());
+        file.stages.push_back(stage);
     }
-    first.enemyCount = 12;
-    file.stages.push_back(first);
-    StageDesc second;
-    second.bossIndex = 1;
-    second.templateIndices = {4, 6, 10};
-    second.entryTicks = {0, 1, 1};
-    second.startX = {0.2f, 0.5f, 0.7f};
-    second.leaderIndices = {-1, -1, 1};
-    second.enemyCount = 3;
-    file.stages.push_back(second);
     return file;
+}
+
+// The stage data, read once.
+inline const StageFileDesc& SharedStages() {
+    static const StageFileDesc stages = Stages();
+    return stages;
 }
 
 // Plays frames; the control bytes steer the player, switch its fire and
@@ -141,6 +204,49 @@ inline void Play(World& world, int frames, const uint8_t* controls, size_t contr
         }
         world.Update((c & 0x60) == 0x60 ? 0.1f : 1.0f / 60.0f);
     }
+}
+
+// Worlds as the game leaves them, for seeds: each stage at its start,
+// some way into it, and late (with bullets in flight and enemies down).
+// Calls save(world) for each.
+template <class Save>
+void SeedWorlds(Save&& save) {
+    for (int32_t stage = 1; stage <= static_cast<int32_t>(SharedStages().stages.size()); ++stage) {
+        for (int frames : {0, 150, 600}) {
+            World world;
+            world.LoadStage(Sprites(), WorldSounds(), SharedStages());
+            world.StartAtStage(stage);
+            const uint8_t controls[] = {0x11, 0x15, 0x19, 0x12, 0xC3, 0x1A, 0xE0, 0x14};
+            Play(world, frames, controls, sizeof controls);
+            save(world);
+        }
+    }
+}
+
+// With ZARNOTH_FUZZ_WRITE_SEEDS naming a folder, writes the seeds make()
+// returns there as seed0, seed1, ... and ends the process; this is how the
+// seeds in fuzz/corpus/<target>/ are made, so that they fit the stage data
+// above. Does nothing otherwise.
+template <class Make>
+void WriteSeedsIfAsked(Make&& make) {
+    const char* folder = std::getenv("ZARNOTH_FUZZ_WRITE_SEEDS");
+    if (folder == nullptr) {
+        return;
+    }
+    const std::vector<std::vector<uint8_t>> seeds = make();
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const std::string path = std::string(folder) + "/seed" + std::to_string(i);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr ||
+            (!seeds[i].empty() &&
+             std::fwrite(seeds[i].data(), 1, seeds[i].size(), file) != seeds[i].size())) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+        std::fclose(file);
+    }
+    std::fprintf(stderr, "%zu seeds written to %s\n", seeds.size(), folder);
+    std::exit(0);
 }
 
 }  // namespace worldfuzz

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "gfx/BmpCodec.h"
 #include "gfx/BmpWriter.h"
 #include "gfx/Draw.h"
 #include "gfx/Surface.h"
@@ -19,6 +21,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A picture of more than a million pixels runs the loader's code as a
+    // small one does, only for much longer (it clears what the file does
+    // not hold, up to 32 MiB): such inputs are left out, so that the search
+    // spends its time on variety. Sizes the loader refuses still go in.
+    if (size >= bmp::kHeight + 4) {
+        const int64_t width = static_cast<int32_t>(bmp::GetU32(data + bmp::kWidth));
+        const int64_t height = static_cast<int32_t>(bmp::GetU32(data + bmp::kHeight));
+        if (width > 0 && height > 0 && width <= bmp::kMaxSide && height <= bmp::kMaxSide &&
+            width * height > (int64_t{1} << 20)) {
+            return 0;
+        }
+    }
     Surface picture;
     if (!picture.LoadFromBmpMemory(data, size)) {
         if (picture.Width() != 0 || picture.Height() != 0 || picture.Stride() != 0) {
@@ -64,10 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (again.PixelAt(x, y) != picture.PixelAt(x, y)) {
-                std::abort();
-            }
+        if (std::memcmp(again.Row(y), picture.Row(y), static_cast<size_t>(w) * 2) != 0) {
+            std::abort();
         }
     }
     return 0;

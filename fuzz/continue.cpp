@@ -18,11 +18,6 @@
 
 namespace {
 
-const StageFileDesc& Stages() {
-    static const StageFileDesc stages = worldfuzz::Stages();
-    return stages;
-}
-
 // The screen, registered in the fuzz context that draws into a back buffer.
 GameplayState& Screen() {
     static GameplayState* screen = [] {
@@ -36,12 +31,18 @@ GameplayState& Screen() {
     return *screen;
 }
 
-std::vector<uint8_t> Save(const GameplayState& screen) {
-    MemoryOutStream out;
-    if (!screen.SaveGame(out)) {
+void Save(const GameplayState& screen, worldfuzz::Sink* out) {
+    out->Clear();
+    if (!screen.SaveGame(*out)) {
         std::abort();
     }
-    return out.Bytes();
+}
+
+void Snapshot(const World& world, worldfuzz::Sink* out) {
+    out->Clear();
+    if (!world.SaveSnapshot(*out)) {
+        std::abort();
+    }
 }
 
 // The screen's own saved fields, to see that a refused record left them.
@@ -61,7 +62,7 @@ bool Same(const Fields& a, const Fields& b) {
 }
 
 void NewGame(GameplayState& screen) {
-    screen.world.LoadStage(worldfuzz::Sprites(), WorldSounds(), Stages());
+    screen.world.LoadStage(worldfuzz::Sprites(), WorldSounds(), worldfuzz::SharedStages());
     screen.barColour = 0.0f;
     screen.energyBar = kFullEnergyBar;
     screen.playTime = 0.0f;
@@ -71,13 +72,16 @@ void NewGame(GameplayState& screen) {
     screen.stylusSteering = 0;
 }
 
-// Frames of play; each control byte becomes a key or pen event.
+// Frames of play; each control byte becomes a key or pen event. The
+// screen is drawn after the last frame only: a drawing fills the whole
+// screen, which costs as much as many frames of play.
 void Play(GameplayState& screen, const uint8_t* controls, size_t count) {
+    constexpr int kFrames = 8;
     InputState& input = worldfuzz::Context()->input;
     static const int kKeys[] = {
         KeyUp, KeyDown, KeyLeft,   KeyRight,      KeyStart,      KeyA,          KeyB,
         KeyC,  KeyApp4, KeyDigit0, KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 7, KeyDigit0 + 8};
-    for (int frame = 0; frame < 120; ++frame) {
+    for (int frame = 0; frame < kFrames; ++frame) {
         const uint8_t c = count > 0 ? controls[static_cast<size_t>(frame) % count]
                                     : static_cast<uint8_t>(frame * 37);
         const int key = kKeys[c % 14];
@@ -97,7 +101,9 @@ void Play(GameplayState& screen, const uint8_t* controls, size_t count) {
             input.stylusUp = 1;
         }
         screen.Update((c & 0x18) == 0x18 ? 0.1f : 1.0f / 60.0f, 0);
-        screen.Render();
+        if (frame == kFrames - 1) {
+            screen.Render();
+        }
         screen.SetNextState("");
     }
     input.ClearFlags();
@@ -108,12 +114,54 @@ void Play(GameplayState& screen, const uint8_t* controls, size_t count) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // No Log folder there: nothing is written anywhere.
     platform::headless::SetModuleFileName("/nonexistent-zarnoth-fuzz/zarnoth");
+    // The seeds: the screen's record around each seed world, with the
+    // screen's fields of a game some way in.
+    worldfuzz::WriteSeedsIfAsked([] {
+        std::vector<std::vector<uint8_t>> seeds;
+        GameplayState& screen = Screen();
+        worldfuzz::SeedWorlds([&](const World& world) {
+            worldfuzz::Sink snapshot;
+            Snapshot(world, &snapshot);
+            NewGame(screen);
+            MemoryInStream in(snapshot.Data(), snapshot.Size());
+            if (!screen.world.LoadSnapshot(in)) {
+                std::abort();
+            }
+            screen.world.RelinkAfterLoad();
+            screen.barColour = 0.4f;
+            screen.energyBar = 21.5f;
+            screen.playTime = world.phaseClock;
+            screen.warningTime = seeds.size() % 3 == 2 ? 1.5f : 0.0f;
+            screen.paused = static_cast<int32_t>(seeds.size() % 2);
+            worldfuzz::Sink out;
+            Save(screen, &out);
+            seeds.emplace_back(out.Data(), out.Data() + out.Size());
+        });
+        return seeds;
+    });
     return 0;
 }
 
+namespace {
+
+// The screen of a new game; `started` holds its world.
+void StartOver(GameplayState& screen, worldfuzz::Sink* started) {
+    NewGame(screen);
+    Snapshot(screen.world, started);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameplayState& screen = Screen();
-    NewGame(screen);
+    // Every input meets a new game. A refused record that left the world
+    // as it was needs no other; otherwise the next one is started before
+    // the run ends, so that a run frees what it took (a run that does not
+    // is run again to look for leaks).
+    static worldfuzz::Sink started, first, again;
+    if (started.Size() == 0) {
+        StartOver(screen, &started);
+    }
     const Fields before = FieldsOf(screen);
 
     MemoryInStream in(data, size);
@@ -121,15 +169,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!Same(FieldsOf(screen), before)) {
             std::abort();
         }
+        // The record may hold a world that loads before the camera fails.
+        Snapshot(screen.world, &again);
+        if (!again.Same(started)) {
+            StartOver(screen, &started);
+        }
         return 0;
     }
-    const std::vector<uint8_t> first = Save(screen);
-    NewGame(screen);
-    MemoryInStream back(first.data(), first.size());
-    if (!screen.LoadGame(back) || Save(screen) != first) {
+    Save(screen, &first);
+    // Loaded again into the same screen: a load replaces everything the
+    // record holds, so this is the load of a new game, without starting one.
+    MemoryInStream back(first.Data(), first.Size());
+    if (!screen.LoadGame(back)) {
+        std::abort();
+    }
+    Save(screen, &again);
+    if (!again.Same(first)) {
         std::abort();
     }
     Play(screen, data, size < 64 ? size : 64);
-    Save(screen);
+    StartOver(screen, &started);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Fuzz target for the stage file: any bytes must be read or refused
 // cleanly; what is read must write back to the bytes it came from, and a
-// world built on it must play every stage, save and load its snapshot
+// world built on it must play its first stages, save and load its snapshot
 // without reading or writing out of bounds.
 #include <cstddef>
 #include <cstdint>
@@ -24,14 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return 0;
     }
-    MemoryOutStream out;
-    if (!WriteStages(out, desc)) {
+    static worldfuzz::Sink written;
+    written.Clear();
+    if (!WriteStages(written, desc)) {
         std::abort();
     }
-    const std::vector<uint8_t>& written = out.Bytes();
     const bool sameLength =
-        result == StageReadResult::Ok ? written.size() == size : written.size() < size;
-    if (!sameLength || (!written.empty() && std::memcmp(written.data(), data, written.size()))) {
+        result == StageReadResult::Ok ? written.Size() == size : written.Size() < size;
+    if (!sameLength || (written.Size() > 0 && std::memcmp(written.Data(), data, written.Size()))) {
         std::abort();
     }
 
@@ -39,24 +39,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.LoadStage(worldfuzz::Sprites(), WorldSounds(), desc);
     world.GetStage(0);
     world.GetStage(world.StageCount() + 1);
-    const int stages = world.StageCount() < 3 ? world.StageCount() : 3;
+    // A short play of the first two stages, each started from the file's
+    // templates: what the file decides (entry ticks, leaders, the boss)
+    // comes into play in a stage's first frames, and the second shows the
+    // change of stage.
+    const int stages = world.StageCount() < 2 ? world.StageCount() : 2;
     for (int stage = 0; stage <= stages; ++stage) {
-        worldfuzz::Play(world, 90, data, size < 32 ? size : 32);
+        worldfuzz::Play(world, 24, data, size < 32 ? size : 32);
         // On to the next stage, as a cleared stage would.
         if (world.stageNumber < world.stageCount) {
             world.phase = kPhaseIntro;
             world.phaseClock = 2.0f;
         }
     }
-    MemoryOutStream snapshot;
+    static worldfuzz::Sink snapshot;
+    snapshot.Clear();
     if (!world.SaveSnapshot(snapshot)) {
         std::abort();
     }
-    MemoryInStream back(snapshot.Bytes().data(), snapshot.Bytes().size());
+    MemoryInStream back(snapshot.Data(), snapshot.Size());
     if (!world.LoadSnapshot(back)) {
         std::abort();
     }
     world.RelinkAfterLoad();
-    worldfuzz::Play(world, 10, data, size < 8 ? size : 8);
+    worldfuzz::Play(world, 8, data, size < 8 ? size : 8);
     return 0;
 }

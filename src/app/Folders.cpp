@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentCheck.h"
 #include "util/Log.h"
 #include "util/System.h"
 
@@ -96,17 +97,21 @@ bool WriteOldFiles(const String& appDir, const std::vector<OldFile>& files) {
     return written;
 }
 
-// Why a required content file cannot be used; empty when it can.
-std::string ContentProblem(const String& gamePath) {
-    platform::File file = platform::OpenFile(gamePath.CStr(), platform::FileRead);
-    if (file == nullptr) {
-        return platform::LastFileError();
+// What saves that were cut short (the program killed, the machine off) left
+// in the folder that holds the player's files: their hidden temporaries,
+// which nothing would ever finish. Logged with the count when there were any.
+void RemoveStaleTemporaries(const std::string& folder) {
+    const int removed = platform::RemoveStaleTemporaries(folder);
+    if (removed < 0) {
+        WriteLog(String("Could not look for temporaries of cut-short saves in ") + folder.c_str() +
+                 ": " + platform::LastFileError().c_str());
+        return;
     }
-    char first = 0;
-    const int read = platform::ReadFile(file, &first, 1);
-    platform::CloseFile(file);
-    // A folder opens for reading but reads nothing, as does an empty file.
-    return read == 1 ? std::string() : std::string("cannot be read or is empty");
+    if (removed == 0) {
+        return;
+    }
+    WriteLog(String("Removed ") + String(removed, 10) + " temporaries of cut-short saves from " +
+             folder.c_str());
 }
 
 std::string JoinOr(const std::vector<std::string>& folders) {
@@ -130,14 +135,6 @@ const platform::FileRule kPlayerFileRules[] = {
     {"Double.zoq", platform::ReadUserThenProgram},
 };
 const int kPlayerFileRuleCount = static_cast<int>(std::size(kPlayerFileRules));
-
-const char* const kRequiredContent[] = {
-    "Data\\Shooting.gan",
-    "Data\\Game.stg",
-    "Data\\FONT.BMP",
-    "Data\\FONTBLACK.BMP",
-};
-const int kRequiredContentCount = static_cast<int>(std::size(kRequiredContent));
 
 bool SetUpFolders(const FolderRequest& request, std::string* problem) {
     // Plain names while choosing: every path below means what it says.
@@ -186,21 +183,15 @@ bool SetUpFolders(const FolderRequest& request, std::string* problem) {
     platform::SetFolders(platform::Folders{program, data, user}, kPlayerFileRules,
                          kPlayerFileRuleCount);
     const bool copied = WriteOldFiles(appDir, oldFiles);
-    for (int i = 0; i < kRequiredContentCount; ++i) {
-        const std::string why = ContentProblem(appDir + kRequiredContent[i]);
-        if (!why.empty()) {
-            std::string name = kRequiredContent[i];
-            for (char& c : name) {
-                c = c == '\\' ? '/' : c;
-            }
-            // Runs once, on the way out: clarity over the temporaries.
-            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
-            *problem = "cannot read the game's content in " + data + ": " + name + ": " + why;
-            return false;
-        }
+    if (const std::string why = RequiredContentProblem(appDir); !why.empty()) {
+        // Runs once, on the way out: clarity over the temporaries.
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
+        *problem = "cannot read the game's content in " + data + ": " + why;
+        return false;
     }
     if (copied) {
         WriteLog(String("Copied the player's files from ") + program.c_str() + "/Data");
     }
+    RemoveStaleTemporaries(user == program ? program + "/Data" : user);
     return true;
 }

@@ -23,11 +23,6 @@
 extern const platform::FileRule kPlayerFileRules[];
 extern const int kPlayerFileRuleCount;
 
-// The content the game cannot run without: if one of these cannot be read
-// the program ends.
-extern const char* const kRequiredContent[];
-extern const int kRequiredContentCount;
-
 struct FolderRequest {
     std::string data;  // native; empty: found as usual
     std::string user;  // native; empty: the usual one
@@ -37,6 +32,8 @@ struct FolderRequest {
 // folder's first start it is made, with Log/ inside; when Data/ beside the
 // program then holds high scores (an older copy of the game kept its files
 // there), the player's files are copied over, once. False, with *problem naming the folders looked
-// in, when the content cannot be found or read; a user folder that cannot be made is no reason to
+// in, when the content cannot be found, or naming the file and the folder
+// when a file the game cannot run without is missing, unreadable or damaged
+// (ContentCheck.h); a user folder that cannot be made is no reason to
 // stop (the saves then fail and say so).
 bool SetUpFolders(const FolderRequest& request, std::string* problem);

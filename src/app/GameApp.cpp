@@ -1,7 +1,9 @@
 // GameApp: the game's context, screens, shared texts and sounds.
 #include "app/GameApp.h"
 
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -22,6 +24,7 @@
 #include "screens/VolumeScreen.h"
 #include "settings/SettingsFile.h"
 #include "state/State.h"
+#include "util/Log.h"
 #include "util/System.h"
 
 GameApp::~GameApp() {
@@ -113,7 +116,16 @@ bool GameApp::LoadSounds() {
     game->ApplyVolumes();
     for (const SoundFile& file : kFiles) {
         game->sounds[file.slot].SetVoices(VoicesOfSlot(file.slot));
-        game->sounds[file.slot].LoadWave(folder + file.path);
+        if (!game->sounds[file.slot].LoadWave(folder + file.path)) {
+            WriteLog(String("Could not load the sound ") + file.path +
+                     " (missing, or not a wave file the game plays): it stays silent");
+        }
+    }
+    const std::string problem = platform::AudioProblem();
+    if (!problem.empty()) {
+        const std::string line = "No sound: " + problem + "; the game plays silent";
+        std::fprintf(stderr, "zarnoth: %s\n", line.c_str());
+        WriteLog(line.c_str());
     }
     return true;
 }
@@ -123,7 +135,7 @@ bool GameApp::LoadSettings() {
     if (game == nullptr) {
         return false;
     }
-    ::LoadSettings(SettingsPath(), &game->settings);
+    game->ReadSettings();
     if (game->settings.windowScale > 0) {
         platform::SetWindowScale(game->settings.windowScale);
     }

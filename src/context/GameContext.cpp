@@ -3,6 +3,7 @@
 #include "context/GameContext.h"
 
 #include "context/GameScreen.h"
+#include "platform/Platform.h"
 #include "settings/SettingsFile.h"
 
 bool GameContext::AddState(GameScreen* screen) {
@@ -79,6 +80,34 @@ void GameContext::FocusChanged(bool active) {
     }
 }
 
-bool GameContext::StoreSettings() const {
-    return SaveSettings(SettingsPath(), settings);
+void GameContext::NotePlayerFile(PlayerFile file, PlayerFileStatus status) {
+    playerFiles.Note(file, status);
+    if (status != PlayerFileStatus::Unreadable) {
+        return;
+    }
+    static const char* const kWhat[kPlayerFileCount] = {
+        "the sound setting", "the saved game", "high scores", "the settings", "arcade high scores"};
+    const std::string reason = platform::LastFileError();
+    ShowNotice(String("Could not read ") + kWhat[file] + ": " +
+               (reason.empty() ? "unknown error" : reason.c_str()) + "; the file is kept as it is");
+}
+
+void GameContext::ReadSettings() {
+    const PlayerFileStatus status = LoadSettings(SettingsPath(), &settings);
+    NotePlayerFile(PlayerFileSettings, status);
+    if (status == PlayerFileStatus::Damaged) {
+        playerFiles.SetAsideBeforeWrite(PlayerFileSettings);
+    }
+}
+
+bool GameContext::StoreSettings() {
+    const String path = SettingsPath();
+    if (!playerFiles.PrepareWrite(PlayerFileSettings, path)) {
+        return false;
+    }
+    if (!SaveSettings(path, settings)) {
+        ReportSaveFailure("the settings");
+        return false;
+    }
+    return true;
 }

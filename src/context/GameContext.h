@@ -1,12 +1,13 @@
 // GameContext: the game's shared data on top of AppContext: the Help and
 // About texts, the score and stage handed between screens, the layout
-// rectangles, the player's name and the sound slots; and the registering of
-// the game's screens with it.
+// rectangles, the player's name, the sound slots and what became of the
+// player's files; and the registering of the game's screens with it.
 #pragma once
 
 #include "context/AppContext.h"
 #include "sound/SoundPlayer.h"
 #include "util/Geometry.h"
+#include "util/PlayerFile.h"
 #include "util/String.h"
 
 class GameScreen;
@@ -93,9 +94,24 @@ public:
     // The window gained or lost the focus: the music is muted or heard
     // again, and on a loss the current screen's FocusLost runs.
     void FocusChanged(bool active);
-    // Writes the settings file; false (logged) when it cannot be written,
-    // and the settings then last for this run.
-    bool StoreSettings() const;
+    // Notes what a read of a player's file found (playerFiles); a file
+    // found unreadable is also shown as a notice, "Could not read high
+    // scores: Permission denied; the file is kept as it is" (the reason of
+    // the last failed file call; the reader has logged it).
+    void NotePlayerFile(PlayerFile file, PlayerFileStatus status);
+    // Reads the settings file over the settings, noting what was found in
+    // playerFiles (a damaged file is moved aside before the next write).
+    void ReadSettings();
+    // Writes the settings file; false when it cannot be written (logged
+    // and shown as a notice) or must be left as it is (it could not be read
+    // this run), and the settings then last for this run. A damaged file is
+    // moved aside first.
+    bool StoreSettings();
+
+    // What this run's reads found of the sound switch, the continue file,
+    // the high-score table and the settings; a file found unreadable is
+    // never written.
+    PlayerFiles playerFiles;
 };
 
 // Whether a sound slot holds music (the volume of music applies to it).

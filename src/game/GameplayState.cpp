@@ -66,7 +66,7 @@ bool GameplayState::Enter() {
 WorldSounds GameplayState::EffectSounds() const {
     GameContext& game = Game();
     WorldSounds effects;
-    if (game.soundEnabled == 1) {
+    if (game.soundEnabled != 0) {
         effects.explosion = &game.sounds[SoundExplosion];
         effects.damage = &game.sounds[SoundDamage];
         effects.pickup = &game.sounds[SoundPickup];
@@ -104,8 +104,12 @@ ScoreRules GameplayState::RulesChosen() const {
 
 void GameplayState::StartGame(int32_t stage) {
     ResetScreen();
-    world.LoadStage(Game().sprites, EffectSounds(), RulesChosen());
-    if (stage == 0) {
+    const bool stagesRead = world.LoadStage(Game().sprites, EffectSounds(), RulesChosen()) != 0;
+    if (stage == 0 && !stagesRead) {
+        // A saved game cannot be judged against stages that did not load:
+        // it stays as it is for a later start.
+        WriteLog("The saved game is kept as it is: the stages could not be read");
+    } else if (stage == 0) {
         ResumeSavedGame();
     } else {
         world.StartAtStage(stage);
@@ -125,23 +129,28 @@ void GameplayState::ResumeSavedGame() {
     // them, by the settings' rules.
     ScoreRules rules = RulesChosen();
     LoadContinueRules(ContinueRulesPath(), &rules);
-    DeleteFile(ContinueRulesPath());
     world.rules = rules;
-    bool damaged = false;
-    {
-        FileInStream in(path);
-        int32_t marker = ContinueNothing;
-        if (in.IsOpen() && ReadInt32(in, &marker) && marker == ContinueSavedGame) {
-            damaged = !LoadGame(in);
+    ContinueRecord record;
+    PlayerFileStatus status = ReadContinueFile(path, &record);
+    if (status == PlayerFileStatus::Read && record.marker == ContinueSavedGame) {
+        MemoryInStream in(record.body.data(), record.body.size());
+        if (!LoadGame(in) || in.Remaining() != 0) {
+            // The world may hold part of the record: a new game from scratch.
+            ResetScreen();
+            playTime = 0.0f;
+            world.LoadStage(Game().sprites, EffectSounds(), RulesChosen());
+            status = SetAsideDamaged(
+                path, "the saved game is damaged or not for this stage file, a new game starts");
         }
     }
-    DeleteFile(path);
-    if (damaged) {
-        // The world may hold part of the record: a new game from scratch.
-        WriteLog("Saved game damaged or not for this stage file, new game:" + path);
-        ResetScreen();
-        playTime = 0.0f;
-        world.LoadStage(Game().sprites, EffectSounds(), RulesChosen());
+    Game().NotePlayerFile(PlayerFileContinue, status);
+    // What was read is used up; a file that could not be is kept, and so
+    // is the word on its rules.
+    if (status == PlayerFileStatus::Read) {
+        DeleteFile(path);
+    }
+    if (status != PlayerFileStatus::Unreadable) {
+        DeleteFile(ContinueRulesPath());
     }
 }
 
@@ -154,10 +163,14 @@ const SpriteAnimation* GameplayState::StageBackground() const {
 }
 
 bool GameplayState::Leave() {
-    if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear) {
+    const String path = ContinueFilePath();
+    // A game without stages (the stage file failed) is not saved: it would
+    // take the place of the player's saved game.
+    if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear && world.StageCount() > 0 &&
+        Game().playerFiles.MayReplace(PlayerFileContinue, path)) {
         // A file that cannot be written is skipped (and said so); the old
         // one (if any) stays.
-        FileOutStream out(ContinueFilePath());
+        FileOutStream out(path);
         const bool saved = out.IsOpen() && WriteInt32(out, ContinueSavedGame) && SaveGame(out);
         if (!out.Close() || !saved) {
             Game().ReportSaveFailure("the game");
@@ -171,7 +184,7 @@ bool GameplayState::Leave() {
 
 void GameplayState::PlayOnce(int slot) const {
     GameContext& game = Game();
-    if (game.soundEnabled == 1 && game.sounds[slot].IsPlaying() == 0) {
+    if (game.soundEnabled != 0 && game.sounds[slot].IsPlaying() == 0) {
         game.sounds[slot].Play(0);
     }
 }
@@ -194,8 +207,11 @@ void GameplayState::FinishGame() {
     }
     Game().score = world.score;
     Game().scoreClassic = world.rules == ScoreRules::Classic;
-    DeleteFile(ContinueFilePath());
-    DeleteFile(ContinueRulesPath());
+    const String path = ContinueFilePath();
+    if (Game().playerFiles.MayReplace(PlayerFileContinue, path)) {
+        DeleteFile(path);
+        DeleteFile(ContinueRulesPath());
+    }
     SetNextState(kScreenHighScore);
 }
 
@@ -240,7 +256,7 @@ bool GameplayState::Update(float dt, int) {
                 slot = SoundStage;
             }
             playOnly(slot);
-            if (game.sounds[slot].IsPlaying() == 0 && game.soundEnabled == 1) {
+            if (game.sounds[slot].IsPlaying() == 0 && game.soundEnabled != 0) {
                 game.sounds[slot].Play(1);
             }
             if (world.player.hitPoints < kLowEnergy && lastHitPoints >= kLowEnergy &&

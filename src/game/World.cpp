@@ -83,11 +83,13 @@ int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectS
                      ScoreRules scoreRules) {
     const String path = GetAppDir() + "Data\\Game.stg";
     StageFileDesc stageFile;
-    if (!ReadStageFile(path, &stageFile)) {
+    const bool read = ReadStageFile(path, &stageFile) && !stageFile.stages.empty();
+    if (!read) {
         // The game goes on without stages: the intro ends in all clear.
-        WriteLog("Stage file missing or unreadable:" + path);
+        WriteLog("Stage file missing, unreadable or without stages: " + path);
     }
-    return LoadStage(sprites, effectSounds, stageFile, scoreRules);
+    LoadStage(sprites, effectSounds, stageFile, scoreRules);
+    return read ? 1 : 0;
 }
 
 int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectSounds,

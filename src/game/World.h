@@ -91,7 +91,8 @@ public:
     // items. The sprites bind the player, the enemies, the items and the
     // explosions, and the sounds play the effects; both are kept, not
     // owned, and must outlive the game. The game is scored by `rules`
-    // until the next LoadStage. Returns 1.
+    // until the next LoadStage. Returns 1, or 0 (logged) when the stage
+    // file could not be read or holds no stages.
     int LoadStage(const SpriteCollection& sprites, const WorldSounds& sounds,
                   ScoreRules rules = ScoreRules::Classic);
     // The same with stage data already read (tests, fuzzing).

@@ -289,9 +289,21 @@ std::string ModuleFileName();
 // folder with forCreate).
 bool ResolvePath(const std::string& gamePath, bool forCreate, std::string* nativePath);
 
+// The native path a write of the game path goes to (for a player's file,
+// the one in the user folder), for messages that tell the player where a
+// file is; the game path itself when it cannot be resolved.
+std::string WritePathOf(const std::string& gamePath);
+
 // Deletes the file named by a game path. True on success; a folder is not
 // deleted.
 bool DeleteFile(const std::string& gamePath);
+
+// Gives an existing file a new name (game paths, both sent where a write
+// of them would go: a player's file is renamed inside the user folder; the
+// new one's folder must exist). Never replaces a file that already has the
+// new name. The rename is made durable before it returns. False on failure
+// (LastFileError says why); the file then keeps its name.
+bool RenameFile(const std::string& fromGamePath, const std::string& toGamePath);
 
 struct FileImpl;
 using File = FileImpl*;  // null: no file
@@ -307,11 +319,17 @@ enum FileMode : uint32_t {
 // forCreate). FileReplace leaves the old file untouched: the bytes go to a
 // hidden temporary in the same folder, which keeps the old file's
 // permissions (a new file gets the usual ones). The caller owns the file and
-// closes it with CloseFile.
+// closes it with CloseFile. When it returns null, LastFileError and
+// LastFileErrorKind say why (a missing file is told apart from one that is
+// there but cannot be opened).
 File OpenFile(const std::string& gamePath, FileMode mode);
 // Reads up to size bytes of a file opened with FileRead; returns how many
-// were read (short at the end of the file, 0 for null or size <= 0).
+// were read (short at the end of the file or on an error, 0 for null or
+// size <= 0).
 int ReadFile(File file, void* buffer, int size);
+// Whether a read of the file stopped on an error (the thread's
+// LastFileError then says which) rather than at the end of the file.
+bool ReadFailed(File file);
 // Writes size bytes to a file opened with FileReplace or FileAppend;
 // returns how many were written (0 for null or size <= 0).
 int WriteFile(File file, const void* data, int size);
@@ -330,6 +348,23 @@ bool CloseFile(File file);
 // words ("Permission denied"); empty before the first failure. A call that
 // succeeds leaves it as it was.
 std::string LastFileError();
+
+// The kind of that last failure. A missing file is told apart from one that
+// is there but cannot be used, which may hold the player's data.
+enum FileErrorKind : uint32_t {
+    FileErrorNone,     // no failure yet
+    FileErrorMissing,  // no such file, or a folder on its path is missing
+    FileErrorExists,   // the name to create or rename to is taken
+    FileErrorOther,    // no permission, an I/O error, a folder in the way, ...
+};
+FileErrorKind LastFileErrorKind();
+
+// Removes what replacements of this game left behind when their process
+// died before CloseFile: the hidden temporaries (".<name>.<pid>.<n>.tmp")
+// directly in the native folder that were last changed before this
+// process started and are not its own. Returns how many were removed, or
+// -1 when the folder cannot be listed (LastFileError says why).
+int RemoveStaleTemporaries(const std::string& nativeFolder);
 
 // ---------------------------------------------------------------------------
 // Folders
@@ -487,6 +522,12 @@ WaveResult WaveOutSetVolume(WaveOut out, float volume);
 // callback's, it returns after every callback of the output has run, so
 // the caller may then free what the callbacks use.
 WaveResult WaveOutClose(WaveOut out);
+
+// Why the outputs play silent: empty while a sound device plays them; else
+// the system's words for why none could be opened (there is none, or the
+// driver asked for is unknown). Outputs open and run all the same, in
+// silence. Opens the device when no output did yet.
+std::string AudioProblem();
 
 // Threads of the sound side (a player's short-lived starter threads). The
 // headless backend keeps count of them, so its audio clock first lets every

@@ -26,8 +26,10 @@ int ChooseLevelScreen::StageForItem(int item, int continueAvailable) {
 bool ChooseLevelScreen::Enter() {
     GameContext& game = Game();
     ClearKeysAndTouch(game.input);
-    int32_t marker = 0;
-    continueAvailable = ReadContinueMarker(ContinuePath(), &marker) && marker != 0 ? 1 : 0;
+    ContinueRecord record;
+    const PlayerFileStatus status = ReadContinueFile(ContinuePath(), &record);
+    game.NotePlayerFile(PlayerFileContinue, status);
+    continueAvailable = status == PlayerFileStatus::Read && record.marker != ContinueNothing;
     // The item artwork differs with and without a continue item.
     const int items = continueAvailable ? 12 : 18;
     MenuLook look;
@@ -61,8 +63,10 @@ bool ChooseLevelScreen::Update(float dt, int /*paused*/) {
     }
     if (selection == 1 && continueAvailable) {
         // Checked again: the file may have changed since Enter.
-        int32_t marker = 0;
-        if (ReadContinueMarker(ContinuePath(), &marker) && marker == ContinueNameEntry) {
+        ContinueRecord record;
+        const PlayerFileStatus status = ReadContinueFile(ContinuePath(), &record);
+        game.NotePlayerFile(PlayerFileContinue, status);
+        if (status == PlayerFileStatus::Read && record.marker == ContinueNameEntry) {
             SetNextState(kScreenEditName);
             return true;
         }

@@ -9,6 +9,7 @@
 #include "screens/FrontAnimations.h"
 #include "screens/NameKeyboard.h"
 #include "sprite/SpriteAnimation.h"
+#include "util/Stream.h"
 #include "util/System.h"
 
 namespace {
@@ -35,15 +36,24 @@ bool EditNameScreen::Enter() {
     background = FrontAnimation(game, 44);
     overlay = FrontAnimation(game, 43);
     name = "";
-    PendingName pending;
-    if (ReadPendingName(ContinuePath(), game.maxNameLength, &pending)) {
-        name = pending.name;
-        // A resumed entry brings its score back, unless a game has just
-        // handed one over.
-        if (pending.hasScore && game.score == 0) {
-            game.score = pending.score;
+    const String path = ContinuePath();
+    ContinueRecord record;
+    PlayerFileStatus status = ReadContinueFile(path, &record);
+    if (status == PlayerFileStatus::Read && record.marker == ContinueNameEntry) {
+        MemoryInStream in(record.body.data(), record.body.size());
+        PendingName pending;
+        if (ReadPendingName(in, game.maxNameLength, &pending)) {
+            name = pending.name;
+            // A resumed entry brings its score back, unless a game has just
+            // handed one over.
+            if (pending.hasScore && game.score == 0) {
+                game.score = pending.score;
+            }
+        } else {
+            status = SetAsideDamaged(path, "the pending name entry is damaged, it starts empty");
         }
     }
+    game.NotePlayerFile(PlayerFileContinue, status);
     done = 0;
     game.ReadText(true);
     return true;
@@ -52,14 +62,16 @@ bool EditNameScreen::Enter() {
 bool EditNameScreen::Leave() {
     GameContext& game = Game();
     game.ReadText(false);
+    const String path = ContinuePath();
+    const bool mayWrite = game.playerFiles.MayReplace(PlayerFileContinue, path);
     if (done) {
-        if (!WriteNothingToContinue(ContinuePath())) {
+        if (mayWrite && !WriteNothingToContinue(path)) {
             game.ReportSaveFailure("the finished name entry");
         }
         if (game.playerName.IsEmpty()) {
             game.playerName = "ZOQ";
         }
-    } else if (!WritePendingName(ContinuePath(), name, game.score)) {
+    } else if (mayWrite && !WritePendingName(path, name, game.score)) {
         // Left unfinished: the program is ending.
         game.ReportSaveFailure("the name being entered");
     }

@@ -26,9 +26,9 @@ MenuLook FrontMenuLook(GameContext& game, int first) {
 
 void SetMenuSounds(GameContext& game, MenuLook* look) {
     look->moveSound = MenuMoveSound(game);
-    look->confirmSound = game.soundEnabled == 1 ? &game.sounds[SoundConfirm] : nullptr;
+    look->confirmSound = game.soundEnabled != 0 ? &game.sounds[SoundConfirm] : nullptr;
 }
 
 SoundPlayer* MenuMoveSound(GameContext& game) {
-    return game.soundEnabled == 1 ? &game.sounds[SoundMenuMove] : nullptr;
+    return game.soundEnabled != 0 ? &game.sounds[SoundMenuMove] : nullptr;
 }

@@ -30,7 +30,7 @@ bool HighScoreScreen::Enter() {
     // the rules the settings choose is shown.
     const bool handedOver = game.score > 0 || !game.playerName.IsEmpty();
     classic = handedOver ? game.scoreClassic : game.settings.classicScoring;
-    table.Load(HighScoreTablePath(classic));
+    game.NotePlayerFile(TableFile(), table.Load(HighScoreTablePath(classic)));
     if (table.Qualifies(game.score) && game.playerName.IsEmpty()) {
         // The name entry comes back here with the name set.
         SetNextState(kScreenEditName);
@@ -53,7 +53,10 @@ bool HighScoreScreen::Enter() {
 }
 
 bool HighScoreScreen::Leave() {
-    if (!table.Save(HighScoreTablePath(classic))) {
+    // A table that could not be read is the default one: saving it would
+    // put it in place of the player's.
+    const String path = HighScoreTablePath(classic);
+    if (Game().playerFiles.MayReplace(TableFile(), path) && !table.Save(path)) {
         Game().ReportSaveFailure("high scores");
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "screens/HighScoreTable.h"
 #include "screens/TextPanelScreen.h"
+#include "util/PlayerFile.h"
 #include "util/String.h"
 
 // The table file of the classic rules' scores ("Data\Highscore.dat", the
@@ -20,6 +21,11 @@ public:
     bool Enter() override;
     bool Leave() override;
     bool Update(float dt, int paused) override;
+
+    // The player file of the table shown.
+    PlayerFile TableFile() const {
+        return classic ? PlayerFileHighScore : PlayerFileArcadeHighScore;
+    }
 
     HighScoreTable table;
     bool classic = false;  // whose table is shown: the classic rules' or the arcade rules'

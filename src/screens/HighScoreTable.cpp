@@ -14,8 +14,15 @@ const HighScoreEntry kDefaults[HighScoreTable::kSize] = {
 };
 
 bool ReadEntry(InStream& in, HighScoreEntry* entry) {
-    return ReadStoredName(in, HighScoreTable::kMaxNameLength, &entry->name) &&
-           ReadInt32(in, &entry->score);
+    if (!ReadStoredName(in, HighScoreTable::kMaxNameLength, &entry->name) ||
+        !ReadInt32(in, &entry->score)) {
+        return false;
+    }
+    // The game never scores below 0.
+    if (entry->score < 0) {
+        entry->score = 0;
+    }
+    return true;
 }
 
 }  // namespace
@@ -28,14 +35,20 @@ void HighScoreTable::SetDefault() {
     entries.assign(std::begin(kDefaults), std::end(kDefaults));
 }
 
-bool HighScoreTable::Load(const String& path) {
-    FileInStream in;
-    if (!in.Open(path)) {
+PlayerFileStatus HighScoreTable::Load(const String& path) {
+    std::vector<uint8_t> bytes;
+    PlayerFileStatus status = ReadPlayerFile(path, kMaxFileSize, &bytes);
+    if (status == PlayerFileStatus::Missing || status == PlayerFileStatus::Unreadable) {
         SetDefault();
-        return false;
+        return status;
     }
+    MemoryInStream in(bytes.data(), bytes.size());
     ReadFrom(in);
-    return true;
+    MemoryOutStream back;
+    if (status == PlayerFileStatus::Damaged || !WriteTo(back) || back.Bytes() != bytes) {
+        status = SetAsideDamaged(path);
+    }
+    return status;
 }
 
 void HighScoreTable::ReadFrom(InStream& in) {
@@ -88,7 +101,7 @@ bool HighScoreTable::Save(const String& path) const {
 }
 
 bool HighScoreTable::Qualifies(int32_t score) const {
-    return !entries.empty() && score > entries.front().score;
+    return !entries.empty() && score > 0 && score > entries.front().score;
 }
 
 void HighScoreTable::Insert(int32_t score, const String& name) {
@@ -101,7 +114,7 @@ void HighScoreTable::Insert(int32_t score, const String& name) {
     });
     HighScoreEntry entry;
     entry.score = score;
-    entry.name = name;
+    entry.name = KeptName(name.CStr(), name.Length(), kMaxNameLength);
     entries.insert(place, entry);
 }
 

@@ -5,7 +5,7 @@
 #include "context/ScreenNames.h"
 #include "gfx/Surface.h"
 #include "screens/FrontAnimations.h"
-#include "util/Stream.h"
+#include "screens/OptionScreen.h"
 #include "util/System.h"
 
 namespace {
@@ -37,16 +37,8 @@ bool LoadScreen::Enter() {
 
 void LoadScreen::ReadSoundSetting() {
     GameContext& game = Game();
-    FileInStream in;
-    if (!in.Open(GetAppDir() + "Data\\Sound.dat")) {
-        game.soundEnabled = 1;
-        return;
-    }
-    int32_t value = 0;
-    if (ReadInt32(in, &value)) {
-        game.soundEnabled = value;
-    }
-    in.Close();
+    game.NotePlayerFile(PlayerFileSound,
+                        ::ReadSoundSetting(GetAppDir() + "Data\\Sound.dat", &game.soundEnabled));
 }
 
 bool LoadScreen::Leave() {

@@ -19,10 +19,30 @@ bool SaveSoundSetting(const String& path, int soundEnabled) {
     return out.Close() && written;
 }
 
+PlayerFileStatus ReadSoundSetting(const String& path, int* soundEnabled) {
+    *soundEnabled = 1;
+    std::vector<uint8_t> bytes;
+    PlayerFileStatus status = ReadPlayerFile(path, 4, &bytes);
+    if (status == PlayerFileStatus::Read && bytes.size() != 4) {
+        status = PlayerFileStatus::Damaged;
+    }
+    if (status == PlayerFileStatus::Damaged) {
+        return SetAsideDamaged(path);
+    }
+    int32_t value = 1;
+    MemoryInStream in(bytes.data(), bytes.size());
+    if (status == PlayerFileStatus::Read && ReadInt32(in, &value)) {
+        *soundEnabled = value != 0 ? 1 : 0;
+    }
+    return status;
+}
+
 namespace {
 
+// A file that could not be read is kept: the choice lasts for this run.
 void SaveSound(GameContext& game, const String& path) {
-    if (!SaveSoundSetting(path, game.soundEnabled)) {
+    if (game.playerFiles.MayReplace(PlayerFileSound, path) &&
+        !SaveSoundSetting(path, game.soundEnabled)) {
         game.ReportSaveFailure("the sound setting");
     }
 }

@@ -7,11 +7,16 @@
 
 #include "context/GameScreen.h"
 #include "screens/Menu.h"
+#include "util/PlayerFile.h"
 #include "util/String.h"
 
 // Writes the sound switch file: the 4 bytes of the flag, little-endian.
 // False when it cannot be written; the setting then lasts for this run.
 bool SaveSoundSetting(const String& path, int soundEnabled);
+// Reads the sound switch file (PlayerFile.h): exactly 4 bytes, any nonzero
+// value on. *soundEnabled becomes 1 for on and 0 for off; when the file is
+// missing, unreadable or damaged (not 4 bytes long), 1.
+PlayerFileStatus ReadSoundSetting(const String& path, int* soundEnabled);
 
 class OptionScreen : public GameScreen {
 public:

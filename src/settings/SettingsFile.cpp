@@ -2,7 +2,9 @@
 // values of each section, the binding lists, and the text written back.
 #include "settings/SettingsFile.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "util/Log.h"
@@ -544,27 +546,24 @@ String FormatSettings(const Settings& settings) {
     return String(text.c_str());
 }
 
-bool LoadSettings(const String& path, Settings* settings) {
-    FileInStream in(path);
-    if (!in.IsOpen()) {
-        return false;
-    }
-    // One byte more than is read shows that the file is longer.
-    std::vector<char> bytes(static_cast<size_t>(kMaxFileSize) + 1);
-    int size = 0;
-    while (size < static_cast<int>(bytes.size())) {
-        const int got = in.Read(bytes.data() + size, static_cast<int>(bytes.size()) - size);
-        if (got <= 0) {
-            break;
-        }
-        size += got;
+PlayerFileStatus LoadSettings(const String& path, Settings* settings) {
+    std::vector<uint8_t> bytes;
+    const PlayerFileStatus status = ReadPlayerFile(path, kMaxFileSize, &bytes);
+    if (status == PlayerFileStatus::Missing || status == PlayerFileStatus::Unreadable) {
+        return status;
     }
     std::vector<String> problems;
-    ParseSettings(bytes.data(), static_cast<size_t>(size), settings, &problems);
+    ParseSettings(reinterpret_cast<const char*>(bytes.data()), bytes.size(), settings, &problems);
     for (const String& problem : problems) {
         WriteLog(problem + ":" + path);
     }
-    return true;
+    if (status == PlayerFileStatus::Damaged || !problems.empty()) {
+        WriteLog(String(platform::WritePathOf(path.CStr()).c_str()) +
+                 " is damaged: what could be used is used, and the file is moved aside before "
+                 "the settings are next saved");
+        return PlayerFileStatus::Damaged;
+    }
+    return PlayerFileStatus::Read;
 }
 
 bool SaveSettings(const String& path, const Settings& settings) {
@@ -572,8 +571,5 @@ bool SaveSettings(const String& path, const Settings& settings) {
     FileOutStream out;
     bool written = out.Open(path) && out.Write(text.CStr(), text.Length()) == text.Length();
     written = out.Close() && written;
-    if (!written) {
-        WriteLog("Cannot write the settings:" + path);
-    }
     return written;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "settings/Settings.h"
+#include "util/PlayerFile.h"
 #include "util/String.h"
 
 constexpr int kMaxFileSize = 16384;
@@ -33,9 +34,11 @@ void ParseSettings(const char* text, size_t size, Settings* settings,
 String FormatSettings(const Settings& settings);
 
 // Reads the file at the game path over `settings`, writing every problem
-// to the log. False when there is no such file (the settings are then
-// unchanged).
-bool LoadSettings(const String& path, Settings* settings);
+// to the log. Missing or Unreadable (logged) leave the settings unchanged;
+// Damaged (a problem was found, or the file is too long) keeps what could
+// be used and leaves the file where it is, so that the caller moves it
+// aside before it writes the settings back (PlayerFiles).
+PlayerFileStatus LoadSettings(const String& path, Settings* settings);
 // Writes the whole file; the old one stays until the new one is complete.
-// False, with a log line, when it cannot be written.
+// False when it cannot be written (LastFileError says why).
 bool SaveSettings(const String& path, const Settings& settings);

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "PlayHarness.h"
 #include "context/GameContext.h"
 #include "context/ScreenNames.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "sprite/SpriteCollection.h"
 
 namespace playtest {
@@ -296,6 +299,45 @@ TEST_F(Play, LosingEveryLifeEndsInTheHighScoresAndLeavesNothingToContinue) {
     // Nothing to continue: no file, or (after a name entry) marker 0 alone.
     const std::vector<uint8_t> file = session.game.ReadFile(kContinue);
     EXPECT_TRUE(file.empty() || file == std::vector<uint8_t>({0, 0, 0, 0}));
+}
+
+// The sound switch file read at start decides the game's music and effects
+// as it decides the menu's: any nonzero value is on.
+TEST(PlaySound, AnyNonzeroSoundSwitchPlaysTheStageMusic) {
+    if (!std::filesystem::exists(std::filesystem::path(ZARNOTH_GAME_DIR) / "Data" / "music1.wav")) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool on;
+    };
+    const Case cases[] = {
+        {"2", {2, 0, 0, 0}, true},
+        {"0", {0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaySession session;
+        ASSERT_TRUE(session.game.WriteFile(GameHarness::Player("Sound.dat"), c.file));
+        ASSERT_TRUE(session.Boot());
+        ASSERT_TRUE(session.StartGame());
+        World& world = session.TheWorld();
+        ASSERT_TRUE(session.RunUntil([&] { return world.phase == kPhasePlay; }, 300));
+        platform::headless::AudioClearRecord();
+        session.RunFrames(30);
+        // Stage 1's own track, or the stage music where the data has none.
+        GameContext& game = session.game.Context();
+        const int slot =
+            game.sounds[StageTrackSlot(1)].IsLoaded() ? StageTrackSlot(1) : int{SoundStage};
+        EXPECT_EQ(game.sounds[slot].IsPlaying() != 0, c.on);
+        bool heard = false;
+        for (const platform::WaveOut output : platform::headless::AudioOutputs()) {
+            heard = heard || platform::headless::AudioBytesPlayed(output) > 0;
+        }
+        EXPECT_EQ(heard, c.on) << "the device";
+        EXPECT_EQ(world.sounds.explosion != nullptr, c.on) << "the effects";
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,24 @@ using playtest::PlaySession;
 bool Logged(const GameHarness& game, const std::string& message) {
     const std::vector<std::string> lines = game.LogMessages();
     return std::find(lines.begin(), lines.end(), message) != lines.end();
+}
+
+// From the main menu, just entered: Options, then Sound off.
+bool SwitchSoundOff(PlaySession& session) {
+    session.RunFrames(120);
+    for (int i = 0; i < 3; ++i) {
+        session.game.Press(platform::VkDown);
+        session.RunFrames(1);
+    }
+    if (!session.PressUntilScreen(platform::VkReturn, kScreenOption)) {
+        return false;
+    }
+    session.RunFrames(120);
+    session.game.Press(platform::VkDown);
+    session.RunFrames(1);
+    session.game.Press(platform::VkReturn);
+    session.RunFrames(1);
+    return true;
 }
 
 TEST(FirstStart, TakesOverTheFilesAnOlderCopyKeptBesideTheProgram) {
@@ -80,6 +99,95 @@ TEST(FirstStart, TakesOverTheFilesAnOlderCopyKeptBesideTheProgram) {
     }
 }
 
+// Saves cut short leave their hidden temporaries; the next start removes
+// those of this game that are older than the start, and only those, and
+// says how many it removed.
+TEST(StartInUserFolder, RemovesTheTemporariesOfCutShortSaves) {
+    if (!GameHarness::BuiltDataExists()) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    GameHarness game;
+    const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    struct Entry {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {".Highscore.dat.4242.0.tmp", true, true},
+        {".Continue.dat.17.12.tmp", true, true},
+        {".settings.ini.99999.3.tmp", true, true},
+        {".Sound.dat.4242.1.tmp", false, false},  // written after the start began
+        {".Sound.dat.x.1.tmp", true, false},      // not a name the game gives
+        {"Highscore.dat.4242.0.tmp", true, false},
+        {".hidden", true, false},
+        {"Highscore.dat", true, false},
+    };
+    for (const Entry& entry : entries) {
+        const std::string relative = GameHarness::Player(entry.name);
+        ASSERT_TRUE(game.WriteFile(relative, {1, 2, 3}));
+        if (entry.old) {
+            fs::last_write_time(game.Path(relative), old);
+        }
+    }
+    ASSERT_TRUE(game.Boot());
+    for (const Entry& entry : entries) {
+        EXPECT_EQ(game.FileExists(GameHarness::Player(entry.name)), !entry.removed) << entry.name;
+    }
+    EXPECT_TRUE(Logged(game, "Removed 3 temporaries of cut-short saves from " + game.Path("user")));
+}
+
+// A damaged file of the player's is moved aside where it was found, in the
+// user folder, byte for byte, and the defaults hold.
+TEST(StartInUserFolder, MovesADamagedFileAsideInTheUserFolder) {
+    if (!GameHarness::BuiltDataExists()) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    GameHarness game;
+    const std::vector<uint8_t> damaged = {0, 0, 0, 0, 9};
+    ASSERT_TRUE(game.WriteFile(GameHarness::Player("Sound.dat"), damaged));
+    ASSERT_TRUE(game.Boot());
+    game.RunFrames(2);
+    const std::string aside = GameHarness::Player("Sound.dat.damaged-20261218-120000");
+    EXPECT_FALSE(game.FileExists(GameHarness::Player("Sound.dat")));
+    EXPECT_EQ(game.ReadFile(aside), damaged);
+    EXPECT_FALSE(game.FileExists("Data/Sound.dat.damaged-20261218-120000"));
+    EXPECT_EQ(game.Context().soundEnabled, 1);
+    // The log names the files where they are.
+    EXPECT_TRUE(Logged(game, game.Path(GameHarness::Player("Sound.dat")) +
+                                 " is damaged: moved aside to " + game.Path(aside)));
+}
+
+// A player's file that is there but cannot be read is said on screen, and
+// the game plays on with the defaults without ever writing over it.
+TEST(UnreadablePlayerFile, IsShownAsANoticeAndNeverWritten) {
+    if (!GameHarness::BuiltDataExists()) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    PlaySession session;
+    GameHarness& game = session.game;
+    const std::vector<uint8_t> on = {1, 0, 0, 0};
+    const std::string sound = GameHarness::Player("Sound.dat");
+    ASSERT_TRUE(game.WriteFile(sound, on));
+    platform::headless::SetFileFault(game.Path(sound), platform::headless::FileFault::ReadFails);
+    ASSERT_TRUE(session.Boot());
+    session.RunFrames(20);
+    GameContext& context = game.Context();
+    EXPECT_TRUE(context.NoticeShown());
+    EXPECT_EQ(std::string(context.noticeText.CStr()),
+              "Could not read the sound setting: Input/output error; the file is kept as it is");
+    session.Shot("unreadable_notice");
+    EXPECT_EQ(context.soundEnabled, 1) << "the default";
+    ASSERT_TRUE(session.RunUntilScreen(kScreenTitle, 1000));
+    ASSERT_TRUE(session.PressUntilScreen(playtest::kVkStart, kScreenMainMenu));
+    // The choice holds for the run, the file stays.
+    ASSERT_TRUE(SwitchSoundOff(session));
+    EXPECT_EQ(context.soundEnabled, 0);
+    platform::headless::SetFileFault(game.Path(sound), platform::headless::FileFault::None);
+    EXPECT_EQ(game.ReadFile(sound), on);
+    EXPECT_TRUE(Logged(game, game.Path(sound) + " left as it is: it could not be read this run"));
+}
+
 // Writes of the player's files fail as they would in a read-only folder
 // (refused by the machine, so this holds for root too); the Log stays
 // writable so the log lines can be read.
@@ -99,18 +207,7 @@ TEST(ReadOnlyUserFolder, TheGamePlaysOnAndSaysWhatItCouldNotSave) {
     ASSERT_TRUE(session.PressUntilScreen(playtest::kVkStart, kScreenMainMenu));
     GameContext& context = game.Context();
 
-    // Options, Sound off.
-    session.RunFrames(120);
-    for (int i = 0; i < 3; ++i) {
-        game.Press(platform::VkDown);
-        session.RunFrames(1);
-    }
-    ASSERT_TRUE(session.PressUntilScreen(platform::VkReturn, kScreenOption));
-    session.RunFrames(120);
-    game.Press(platform::VkDown);
-    session.RunFrames(1);
-    game.Press(platform::VkReturn);
-    session.RunFrames(1);
+    ASSERT_TRUE(SwitchSoundOff(session));
     const std::string soundNotice = "Could not save the sound setting: Permission denied";
     EXPECT_TRUE(context.NoticeShown());
     EXPECT_EQ(std::string(context.noticeText.CStr()), soundNotice);

@@ -5,6 +5,7 @@
 // asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "context/GameContext.h"
 #include "platform/Platform.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -76,7 +78,7 @@ TEST(StartWithoutContent, EndsWithOneAndNamesTheFoldersLookedIn) {
          },
          [](const GameHarness& g) {
              return "cannot read the game's content in " + Bare(g) +
-                    ": Data/Game.stg: cannot be read or is empty";
+                    ": Data/Game.stg: Is a directory";
          }},
     };
     for (const Case& c : cases) {
@@ -87,6 +89,120 @@ TEST(StartWithoutContent, EndsWithOneAndNamesTheFoldersLookedIn) {
         EXPECT_EQ(game.Finish(), 1);
         EXPECT_FALSE(platform::headless::WindowExists());
         EXPECT_EQ(platform::headless::FatalErrors(), std::vector<std::string>{c.message(game)});
+    }
+}
+
+// The content the game cannot run without is read whole at start and handed
+// to its readers: a file that is missing, cannot be read or is damaged ends
+// the program before any screen, naming the file and the folder, and the
+// player's saved game is left exactly as it was.
+TEST(StartWithBadContent, EndsWithOneNamesTheFileAndKeepsTheSavedGame) {
+    if (!GameHarness::BuiltDataExists()) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    const std::vector<uint8_t> savedGame = {1, 0, 0, 0, 7, 7, 7, 7, 0x5a, 0xa5};
+    auto cut = [](const char* name) {
+        return [name](GameHarness& g) {
+            std::vector<uint8_t> bytes = g.ReadFile(name);
+            bytes.resize(bytes.size() / 2);
+            ASSERT_TRUE(g.WriteFile(name, bytes));
+        };
+    };
+    auto hugeCount = [](const char* name, size_t at) {
+        return [name, at](GameHarness& g) {
+            std::vector<uint8_t> bytes = g.ReadFile(name);
+            ASSERT_GT(bytes.size(), at + 4);
+            bytes[at] = bytes[at + 1] = bytes[at + 2] = 0xff;
+            bytes[at + 3] = 0x7f;
+            ASSERT_TRUE(g.WriteFile(name, bytes));
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameHarness&)> arrange;
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"the stage file cut in half", cut("Data/Game.stg"), "Data/Game.stg",
+         "damaged: not a stage file the game can read"},
+        {"the stage file's first count huge", hugeCount("Data/Game.stg", 0), "Data/Game.stg",
+         "damaged: not a stage file the game can read"},
+        {"the stage file empty",
+         [](GameHarness& g) { ASSERT_TRUE(g.WriteFile("Data/Game.stg", {})); }, "Data/Game.stg",
+         "cannot be read or is empty"},
+        {"the stage file on a failing disk",
+         [](GameHarness& g) {
+             platform::headless::SetFileFault(g.Path("Data/Game.stg"),
+                                              platform::headless::FileFault::ReadFails);
+         },
+         "Data/Game.stg", "Input/output error"},
+        {"the stage file without permission",
+         [](GameHarness& g) {
+             platform::headless::SetFileFault(g.Path("Data/Game.stg"),
+                                              platform::headless::FileFault::OpenDenied);
+         },
+         "Data/Game.stg", "Permission denied"},
+        {"the collection cut in half", cut("Data/Shooting.gan"), "Data/Shooting.gan",
+         "damaged: not a sprite collection the game can read"},
+        {"the collection's header flipped",
+         [](GameHarness& g) {
+             std::vector<uint8_t> bytes = g.ReadFile("Data/Shooting.gan");
+             bytes[6] ^= 0xff;
+             ASSERT_TRUE(g.WriteFile("Data/Shooting.gan", bytes));
+         },
+         "Data/Shooting.gan", "damaged: not a sprite collection the game can read"},
+        {"a font that is no bitmap",
+         [](GameHarness& g) {
+             ASSERT_TRUE(g.WriteFile("Data/FONTBLACK.BMP", {'n', 'o', 'p', 'e'}));
+         },
+         "Data/FONTBLACK.BMP", "damaged: not a bitmap the game can read"},
+        {"a font missing", [](GameHarness& g) { fs::remove(g.Path("Data/FONT.BMP")); },
+         "Data/FONT.BMP", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness game;
+        ASSERT_TRUE(game.WriteFile(GameHarness::Player("Continue.dat"), savedGame));
+        c.arrange(game);
+        EXPECT_FALSE(game.Boot());
+        EXPECT_EQ(game.Finish(), 1);
+        EXPECT_FALSE(platform::headless::WindowExists());
+        EXPECT_EQ(platform::headless::FatalErrors(),
+                  std::vector<std::string>{"cannot read the game's content in " + Bare(game) +
+                                           ": " + c.file + ": " + c.why});
+        EXPECT_EQ(game.ReadFile(GameHarness::Player("Continue.dat")), savedGame);
+    }
+}
+
+// Sounds that do not load are said once each in the log, and a machine
+// without a usable sound device is said once on stderr and in the log; the
+// game plays on, silent.
+TEST(StartWithoutSound, SaysWhatIsSilentAndPlaysOn) {
+    if (!GameHarness::BuiltDataExists()) {
+        GTEST_SKIP() << "the game's Data is not built";
+    }
+    GameHarness game;
+    fs::remove(game.Path("Data/Clear.wav"));
+    ASSERT_TRUE(game.WriteFile("Data/Recive.wav", {'R', 'I', 'F', 'F'}));
+    platform::headless::SetAudioProblem("Couldn't open audio device: No such device");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(game.Boot());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string silent =
+        "No sound: Couldn't open audio device: No such device; the game plays silent";
+    EXPECT_EQ(errors, "zarnoth: " + silent + "\n");
+    EXPECT_EQ(game.RunFrames(2), 2);
+    const std::vector<std::string> log = game.LogMessages();
+    const std::vector<std::string> expected = {
+        "Could not load the sound Data\\Clear.wav (missing, or not a wave file the game plays): "
+        "it stays silent",
+        "Could not load the sound Data\\Recive.wav (missing, or not a wave file the game plays): "
+        "it stays silent",
+        silent,
+    };
+    for (const std::string& line : expected) {
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
     }
 }
 

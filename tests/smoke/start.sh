@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program in ways that must end at once, each with its exit
 # code and what it says: the command line's --help and --version, a wrong
-# option or value, no display, no content. There is no display here at all
+# option or value, no display, no content, a damaged stage file (which
+# leaves the saved game as it was, byte for byte). There is no display here at all
 # (DISPLAY and WAYLAND_DISPLAY unset, no SDL_VIDEODRIVER), so no message box
 # can wait for a click.
 #
@@ -57,6 +58,21 @@ check "--data without Data" "$game" 1 stderr \
     "cannot find the game's content: there is no Data folder in $work/empty" --data "$work/empty"
 check "no Data beside the program nor installed" "$work/alone/bin/zarnoth" 1 stderr \
     "cannot find the game's content: there is no Data folder in $work/alone/bin, $work/alone/share/zarnoth"
+
+# A stage file cut short: the program ends before it touches the player's
+# files, and the saved game is still there byte for byte.
+mkdir -p "$work/bad" "$work/user"
+cp -r "$work/game/Data" "$work/bad/Data"
+head -c 100 "$work/game/Data/Game.stg" >"$work/bad/Data/Game.stg"
+printf '\001\000\000\000saved game' >"$work/user/Continue.dat"
+cp "$work/user/Continue.dat" "$work/saved"
+check "a damaged stage file" "$game" 1 stderr \
+    "cannot read the game's content in $work/bad: Data/Game.stg: damaged: not a stage file the game can read" \
+    --data "$work/bad" --user "$work/user"
+if ! cmp -s "$work/saved" "$work/user/Continue.dat"; then
+    echo "FAIL: a damaged stage file: the saved game changed"
+    failed=1
+fi
 
 [ "$failed" -eq 0 ] && echo "PASS"
 exit "$failed"

@@ -109,3 +109,18 @@ void PutName(std::vector<uint8_t>* out, const std::string& name) {
     PutInt32(out, static_cast<int32_t>(name.size()));
     out->insert(out->end(), name.begin(), name.end());
 }
+
+std::vector<uint8_t> ScoreRecord(const std::string& name, int32_t score) {
+    std::vector<uint8_t> bytes;
+    PutName(&bytes, name);
+    PutInt32(&bytes, score);
+    return bytes;
+}
+
+std::vector<uint8_t> JoinBytes(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const auto& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -69,3 +70,8 @@ protected:
 // Little-endian int32 bytes, for building files.
 void PutInt32(std::vector<uint8_t>* out, int32_t value);
 void PutName(std::vector<uint8_t>* out, const std::string& name);
+// A record of the high-score file: the name as PutName puts it, then the
+// score.
+std::vector<uint8_t> ScoreRecord(const std::string& name, int32_t score);
+// The parts one after the other.
+std::vector<uint8_t> JoinBytes(std::initializer_list<std::vector<uint8_t>> parts);

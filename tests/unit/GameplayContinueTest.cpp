@@ -1,6 +1,7 @@
 // The continue file: what Leave writes (byte for byte), what continuing
-// restores, and that damaged, foreign or finished games start a new game
-// and leave no file behind.
+// restores, that damaged, foreign or finished games start a new game and
+// leave no file behind (a damaged one is moved aside), and that a file that
+// cannot be read is kept as it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <limits>
 
 #include "GameplayFixture.h"
+#include "context/ScreenNames.h"
+#include "platform/headless/Headless.h"
 #include "util/Stream.h"
 
 namespace gameplaytest {
@@ -176,6 +179,9 @@ TEST_F(GameplayContinue, DamagedOrForeignRecordsStartANewGame) {
         EXPECT_EQ(screen->camera.minX, 0.0f);
         EXPECT_EQ(screen->camera.maxX, 0.0f);
         EXPECT_EQ(LogLines().size(), logLines + 1);
+        const std::string aside = "Data/Continue.dat.damaged-20261218-120000";
+        EXPECT_EQ(ReadFile(aside), c.bytes) << "kept aside";
+        std::filesystem::remove(Path(aside));
         // The new game plays into stage 1 as any other.
         screen->Update(1.6f, 0);
         EXPECT_EQ(world->phase, kPhasePlay);
@@ -188,22 +194,84 @@ TEST_F(GameplayContinue, OtherMarkersLoadNothingButTheFileGoes) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
+        bool damaged;  // kept aside and logged; otherwise deleted quietly
     };
     const Case cases[] = {
-        {"empty file", {}},
-        {"short marker", {1, 0}},
-        {"marker 0", {0, 0, 0, 0}},
-        {"marker 2 with a name", {2, 0, 0, 0, 3, 0, 0, 0, 'Z', 'O', 'Q'}},
-        {"marker 7", {7, 0, 0, 0, 1, 2, 3, 4}},
+        {"marker 0", {0, 0, 0, 0}, false},
+        {"marker 2 with a name", {2, 0, 0, 0, 3, 0, 0, 0, 'Z', 'O', 'Q'}, false},
+        {"empty file", {}, true},
+        {"short marker", {1, 0}, true},
+        {"marker 7", {7, 0, 0, 0, 1, 2, 3, 4}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(kContinue, c.bytes);
+        const size_t logLines = LogLines().size();
         Enter(0);
         EXPECT_FALSE(FileExists(kContinue));
         EXPECT_EQ(world->phase, kPhaseIntro);
         EXPECT_EQ(world->stageNumber, 0);
-        EXPECT_TRUE(LogLines().empty());
+        EXPECT_EQ(LogLines().size(), logLines + (c.damaged ? 1 : 0));
+        const std::string aside = "Data/Continue.dat.damaged-20261218-120000";
+        EXPECT_EQ(FileExists(aside), c.damaged);
+        if (c.damaged) {
+            EXPECT_EQ(ReadFile(aside), c.bytes);
+            std::filesystem::remove(Path(aside));
+        }
+    }
+}
+
+// A continue file the game cannot read may still hold the player's saved
+// game: it is neither loaded, nor deleted, nor written over for the rest of
+// the run, whether the game is left in the middle or lost.
+TEST_F(GameplayContinue, AFileThatCannotBeReadIsKeptForTheWholeRun) {
+    PlayAndLeave();
+    const std::vector<uint8_t> saved = ReadFile(kContinue);
+    for (platform::headless::FileFault fault :
+         {platform::headless::FileFault::OpenDenied, platform::headless::FileFault::ReadFails}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        context->playerFiles = PlayerFiles();
+        platform::headless::SetFileFault(Path(kContinue), fault);
+        Enter(0);
+        EXPECT_EQ(world->phase, kPhaseIntro) << "a new game";
+        EXPECT_EQ(world->score, 0);
+        ASSERT_FALSE(LogLines().empty());
+        EXPECT_NE(LogLines().back().find("could not be read"), std::string::npos);
+        platform::headless::SetFileFault(Path(kContinue), platform::headless::FileFault::None);
+
+        RunFrames(30);
+        screen->Leave();
+        EXPECT_EQ(ReadFile(kContinue), saved) << "left in the middle";
+        EXPECT_NE(LogLines().back().find("left as it is"), std::string::npos);
+
+        Enter(1);
+        world->phase = kPhaseGameOver;
+        RunFrames(8 * 60);
+        EXPECT_EQ(screen->nextState, kScreenHighScore);
+        EXPECT_EQ(ReadFile(kContinue), saved) << "lost";
+    }
+}
+
+// Stages that do not load say nothing about the saved game: continuing
+// keeps it as it is, and leaving the stageless game writes nothing over it.
+TEST_F(GameplayContinue, AStageFileThatFailsNeverTouchesTheSavedGame) {
+    PlayAndLeave();
+    const std::vector<uint8_t> saved = ReadFile(kContinue);
+    for (const char* what : {"missing", "cut"}) {
+        SCOPED_TRACE(what);
+        const std::vector<uint8_t> stages = ReadFile("Data/Game.stg");
+        ASSERT_GT(stages.size(), 6u);
+        if (std::string(what) == "missing") {
+            std::filesystem::remove(Path("Data/Game.stg"));
+        } else {
+            WriteFile("Data/Game.stg", {stages.begin(), stages.begin() + 6});
+        }
+        Enter(0);
+        EXPECT_EQ(ReadFile(kContinue), saved);
+        RunFrames(30);
+        screen->Leave();
+        EXPECT_EQ(ReadFile(kContinue), saved);
+        WriteFile("Data/Game.stg", stages);
     }
 }
 

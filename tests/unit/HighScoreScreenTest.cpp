@@ -151,6 +151,22 @@ TEST_F(HighScoreScreenTest, TheClassicAndTheArcadeTablesStayApart) {
     }
 }
 
+TEST_F(HighScoreScreenTest, AScoreOfZeroNeverAsksForANameEvenUnderANegativeLowestEntry) {
+    Add(new GameScreen(), kScreenEditName);
+    std::vector<uint8_t> file;
+    for (int32_t score : {-5, 10, 20, 30, 40}) {
+        PutName(&file, "P");
+        PutInt32(&file, score);
+    }
+    WriteBytes("Data/Highscore.dat", file);
+    game.score = 0;
+    Start(kScreenHighScore);
+    ASSERT_TRUE(Frame(0.0f));
+    EXPECT_EQ(Current(), kScreenHighScore);
+    EXPECT_EQ(Requested(), "");
+    EXPECT_EQ(Scores(), (std::vector<int>{0, 10, 20, 30, 40}));
+}
+
 TEST_F(HighScoreScreenTest, TheTextCreepsUpAndTheMenuStepsIt) {
     Start(kScreenHighScore);
     ASSERT_TRUE(Frame(0.0f));

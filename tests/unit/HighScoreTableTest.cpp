@@ -31,23 +31,44 @@ const std::vector<int> kDefaultScores = {3000, 5000, 7000, 10000, 20000};
 
 struct InsertCase {
     const char* what;
+    std::vector<int> before;  // the table's scores
     int score;
     std::vector<int> scores;
     int newAt;  // index of the new entry, -1 when it did not get in
 };
 
+// A score goes in only above 0 and above the lowest entry, also when that
+// entry is below 0 (nothing the game writes).
 TEST(HighScoreTable, AScoreGoesInOnlyAboveTheLowestAndBelowEqualOlderScores) {
+    const std::vector<int> negative = {-50, 10, 20, 30, 40};
     const InsertCase cases[] = {
-        {"equal to the lowest: not in", 3000, kDefaultScores, -1},
-        {"one point more replaces the lowest", 3001, {3001, 5000, 7000, 10000, 20000}, 0},
-        {"equal to a middle score: below it", 7000, {5000, 7000, 7000, 10000, 20000}, 1},
-        {"above everything: at the end", 50000, {5000, 7000, 10000, 20000, 50000}, 4},
-        {"negative", -5, kDefaultScores, -1},
+        {"equal to the lowest: not in", kDefaultScores, 3000, kDefaultScores, -1},
+        {"one point more replaces the lowest",
+         kDefaultScores,
+         3001,
+         {3001, 5000, 7000, 10000, 20000},
+         0},
+        {"equal to a middle score: below it",
+         kDefaultScores,
+         7000,
+         {5000, 7000, 7000, 10000, 20000},
+         1},
+        {"above everything: at the end",
+         kDefaultScores,
+         50000,
+         {5000, 7000, 10000, 20000, 50000},
+         4},
+        {"negative", kDefaultScores, -5, kDefaultScores, -1},
+        {"0 under a negative lowest entry", negative, 0, negative, -1},
+        {"below 0, above a negative lowest entry", negative, -10, negative, -1},
+        {"1 under a negative lowest entry", negative, 1, {1, 10, 20, 30, 40}, 0},
     };
     for (const InsertCase& c : cases) {
         SCOPED_TRACE(c.what);
         HighScoreTable table;
-        table.SetDefault();
+        for (int score : c.before) {
+            table.entries.push_back({score, "OLD"});
+        }
         EXPECT_EQ(table.Qualifies(c.score), c.newAt >= 0);
         table.Insert(c.score, "NEW");
         EXPECT_EQ(Scores(table), c.scores);
@@ -55,6 +76,13 @@ TEST(HighScoreTable, AScoreGoesInOnlyAboveTheLowestAndBelowEqualOlderScores) {
             EXPECT_EQ(Names(table)[i] == "NEW", i == c.newAt) << i;
         }
     }
+}
+
+TEST(HighScoreTable, FiledNamesKeepPrintableCharactersOnly) {
+    HighScoreTable table;
+    table.SetDefault();
+    table.Insert(9000, String("A\tB\x7F") + "CDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(Names(table)[2], "A?B?CDEFGHIJKLMNOP");
 }
 
 TEST(HighScoreTable, TextListsTheHighestFirstUnderTheHeading) {
@@ -72,29 +100,15 @@ TEST(HighScoreTable, TextListsTheHighestFirstUnderTheHeading) {
               "\r\n");
 }
 
-std::vector<uint8_t> Record(const std::string& name, int32_t score) {
-    std::vector<uint8_t> bytes;
-    PutName(&bytes, name);
-    PutInt32(&bytes, score);
-    return bytes;
-}
-
-std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> all;
-    for (const auto& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
 TEST(HighScoreTable, WritesFiveRecordsInTableOrderAndReadsThemBack) {
     HighScoreTable table;
     table.SetDefault();
     table.Insert(6000, "");
     MemoryOutStream out;
     ASSERT_TRUE(table.WriteTo(out));
-    EXPECT_EQ(out.Bytes(), Join({Record("ZOQ", 5000), Record("", 6000), Record("ZOQ", 7000),
-                                 Record("ZOQ", 10000), Record("ZOQ", 20000)}));
+    EXPECT_EQ(out.Bytes(),
+              JoinBytes({ScoreRecord("ZOQ", 5000), ScoreRecord("", 6000), ScoreRecord("ZOQ", 7000),
+                         ScoreRecord("ZOQ", 10000), ScoreRecord("ZOQ", 20000)}));
 
     HighScoreTable back;
     MemoryInStream in(out.Bytes().data(), out.Bytes().size());
@@ -111,7 +125,7 @@ struct DamageCase {
 };
 
 TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTableInOrder) {
-    const std::vector<uint8_t> two = Join({Record("AL", 100), Record("BO", 200)});
+    const std::vector<uint8_t> two = JoinBytes({ScoreRecord("AL", 100), ScoreRecord("BO", 200)});
     auto withLength = [&](int32_t length) {
         std::vector<uint8_t> bytes = two;
         PutInt32(&bytes, length);
@@ -126,11 +140,11 @@ TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTableInO
          {100, 200, 7000, 10000, 20000},
          {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
         {"ends inside a name",
-         Join({two, {5, 0, 0, 0, 'A', 'B'}}),
+         JoinBytes({two, {5, 0, 0, 0, 'A', 'B'}}),
          {100, 200, 7000, 10000, 20000},
          {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
         {"ends inside a score",
-         Join({two, {1, 0, 0, 0, 'A', 1, 2}}),
+         JoinBytes({two, {1, 0, 0, 0, 'A', 1, 2}}),
          {100, 200, 7000, 10000, 20000},
          {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
         {"negative name length",
@@ -146,21 +160,32 @@ TEST(HighScoreTable, DamagedRecordsAndTheOnesAfterThemComeFromTheDefaultTableInO
          {100, 200, 7000, 10000, 20000},
          {"AL", "BO", "ZOQ", "ZOQ", "ZOQ"}},
         {"defaults fall between read scores: back in order",
-         Join({Record("HI", 15000), Record("MAX", 30000)}),
+         JoinBytes({ScoreRecord("HI", 15000), ScoreRecord("MAX", 30000)}),
          {7000, 10000, 15000, 20000, 30000},
          {"ZOQ", "ZOQ", "HI", "ZOQ", "MAX"}},
         {"an edited file out of order is sorted, equal scores kept in file order",
-         Join({Record("C", 300), Record("A", 100), Record("B1", 200), Record("B2", 200),
-               Record("D", 400)}),
+         JoinBytes({ScoreRecord("C", 300), ScoreRecord("A", 100), ScoreRecord("B1", 200),
+                    ScoreRecord("B2", 200), ScoreRecord("D", 400)}),
          {100, 200, 200, 300, 400},
          {"A", "B1", "B2", "C", "D"}},
         {"a long name is cut to 18",
-         Join({Record(long20, 1), Record("B", 2), Record("C", 3), Record("D", 4), Record("E", 5)}),
+         JoinBytes({ScoreRecord(long20, 1), ScoreRecord("B", 2), ScoreRecord("C", 3),
+                    ScoreRecord("D", 4), ScoreRecord("E", 5)}),
          {1, 2, 3, 4, 5},
          {long20.substr(0, 18), "B", "C", "D", "E"}},
+        {"a score below 0 reads as 0",
+         JoinBytes({ScoreRecord("A", -7), ScoreRecord("B", 2), ScoreRecord("C", 3),
+                    ScoreRecord("D", 4), ScoreRecord("E", 5)}),
+         {0, 2, 3, 4, 5},
+         {"A", "B", "C", "D", "E"}},
+        {"bytes the font cannot draw become '?'",
+         JoinBytes({ScoreRecord(std::string("N\0L\x1B\xFF", 5), 1), ScoreRecord("B", 2),
+                    ScoreRecord("C", 3), ScoreRecord("D", 4), ScoreRecord("E", 5)}),
+         {1, 2, 3, 4, 5},
+         {"N?L??", "B", "C", "D", "E"}},
         {"a 255-character name is still read",
-         Join({Record(std::string(255, 'n'), 1), Record("B", 2), Record("C", 3), Record("D", 4),
-               Record("E", 5)}),
+         JoinBytes({ScoreRecord(std::string(255, 'n'), 1), ScoreRecord("B", 2), ScoreRecord("C", 3),
+                    ScoreRecord("D", 4), ScoreRecord("E", 5)}),
          {1, 2, 3, 4, 5},
          {std::string(18, 'n'), "B", "C", "D", "E"}},
     };
@@ -178,12 +203,13 @@ using HighScoreFile = FrontFixture;
 
 TEST_F(HighScoreFile, AMissingFileGivesTheDefaultTableAndSavingCreatesIt) {
     HighScoreTable table;
-    EXPECT_FALSE(table.Load(GamePath("Data\\Highscore.dat")));
+    EXPECT_EQ(table.Load(GamePath("Data\\Highscore.dat")), PlayerFileStatus::Missing);
     EXPECT_EQ(Scores(table), kDefaultScores);
     ASSERT_TRUE(table.Save(GamePath("Data\\Highscore.dat")));
     const std::vector<uint8_t> bytes = ReadBytes("Data/Highscore.dat");
-    EXPECT_EQ(bytes, Join({Record("ZOQ", 3000), Record("ZOQ", 5000), Record("ZOQ", 7000),
-                           Record("ZOQ", 10000), Record("ZOQ", 20000)}));
+    EXPECT_EQ(bytes, JoinBytes({ScoreRecord("ZOQ", 3000), ScoreRecord("ZOQ", 5000),
+                                ScoreRecord("ZOQ", 7000), ScoreRecord("ZOQ", 10000),
+                                ScoreRecord("ZOQ", 20000)}));
     HighScoreTable empty;
     EXPECT_FALSE(empty.Save(GamePath("Data\\Other.dat"))) << "nothing to write";
     EXPECT_FALSE(Exists("Data/Other.dat"));

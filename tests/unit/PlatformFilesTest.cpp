@@ -1,6 +1,7 @@
 // Platform files by mode: a file does only what its mode allows, appends
-// keep what was there, and opens that could touch the wrong thing are
-// refused without leaving anything behind.
+// keep what was there, opens that could touch the wrong thing are refused
+// without leaving anything behind, failures say whether the file is missing
+// or could not be used, and renames never replace a file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "kit/TestScratch.h"
 #include "platform/Platform.h"
+#include "platform/headless/Headless.h"
 
 namespace {
 
@@ -101,22 +103,118 @@ TEST_F(PlatformFilesTest, RefusedOpensLeaveNothingBehind) {
     struct Case {
         const char* game;
         FileMode mode;
+        FileErrorKind why;
     };
     const Case cases[] = {
-        {"Data\\Missing.dat", FileRead},
-        {"Nowhere\\New.dat", FileReplace},
-        {"Nowhere\\New.txt", FileAppend},
-        {"Data\\Old.dat\\New.dat", FileReplace},  // a file is not a folder
-        {"Data\\Sub", FileReplace},               // a folder is never replaced
-        {"Data\\Sub", FileAppend},
-        {"Data\\", FileReplace},  // names no file
+        {"Data\\Missing.dat", FileRead, FileErrorMissing},
+        {"Nowhere\\New.dat", FileReplace, FileErrorMissing},
+        {"Nowhere\\New.txt", FileAppend, FileErrorMissing},
+        {"Data\\Old.dat\\New.dat", FileReplace, FileErrorMissing},  // a file is not a folder
+        {"Data\\Sub", FileReplace, FileErrorOther},                 // a folder is never replaced
+        {"Data\\Sub", FileAppend, FileErrorOther},
+        {"Data\\", FileReplace, FileErrorMissing},  // names no file
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OpenFile(Game(c.game), c.mode), nullptr) << c.game << " mode " << c.mode;
+        EXPECT_EQ(LastFileErrorKind(), c.why) << c.game << " mode " << c.mode;
+        EXPECT_FALSE(LastFileError().empty());
     }
     EXPECT_EQ(EntryCount(), 2u);
     EXPECT_TRUE(fs::is_directory(root / "Data" / "Sub"));
     EXPECT_EQ(Text("Old.dat"), "old");
+}
+
+// A read that stops short tells the end of the file from an error, and a
+// file the machine is told to fail fails as a real one would: the open is
+// denied, or it opens and every read fails.
+TEST_F(PlatformFilesTest, ReadsTellTheEndOfAFileFromAnError) {
+    using headless::FileFault;
+    struct Case {
+        const char* what;
+        const char* game;
+        FileFault fault;
+        FileErrorKind atOpen;  // None: it opens
+        FileErrorKind atRead;
+        const char* reason;  // part of the system's words, "" for none
+    };
+    const Case cases[] = {
+        {"a file read to its end", "Data\\Old.dat", FileFault::None, FileErrorNone, FileErrorNone,
+         ""},
+        {"no such file", "Data\\Gone.dat", FileFault::None, FileErrorMissing, FileErrorNone,
+         "No such file"},
+        {"a folder in the way", "Data\\Sub", FileFault::None, FileErrorNone, FileErrorOther,
+         "directory"},
+        {"no permission", "Data\\Old.dat", FileFault::OpenDenied, FileErrorOther, FileErrorNone,
+         "ermission"},
+        {"a failing disk", "Data\\Old.dat", FileFault::ReadFails, FileErrorNone, FileErrorOther,
+         "Input/output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string native = (root / "Data" / (c.game + 5)).string();
+        headless::SetFileFault(native, c.fault);
+        File file = OpenFile(Game(c.game), FileRead);
+        EXPECT_EQ(file == nullptr ? LastFileErrorKind() : FileErrorNone, c.atOpen);
+        bool failed = file == nullptr;
+        if (file != nullptr) {
+            char buffer[8];
+            while (ReadFile(file, buffer, sizeof buffer) > 0) {
+            }
+            failed = ReadFailed(file);
+            EXPECT_EQ(failed, c.atRead != FileErrorNone);
+            if (failed) {
+                EXPECT_EQ(LastFileErrorKind(), c.atRead);
+            }
+            EXPECT_TRUE(CloseFile(file));
+        }
+        if (failed) {
+            EXPECT_NE(LastFileError().find(c.reason), std::string::npos) << LastFileError();
+        }
+        // A faked fault touches reads only: the file is there as it was and
+        // can still be replaced, and without the fault it reads again.
+        if (c.fault != FileFault::None) {
+            EXPECT_EQ(Text("Old.dat"), "old");
+            File out = OpenFile(Game(c.game), FileReplace);
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(WriteFile(out, "old", 3), 3);
+            EXPECT_TRUE(CloseFile(out));
+            headless::SetFileFault(native, FileFault::None);
+            File again = OpenFile(Game(c.game), FileRead);
+            char buffer[8];
+            EXPECT_EQ(ReadFile(again, buffer, sizeof buffer), 3);
+            EXPECT_FALSE(ReadFailed(again));
+            EXPECT_TRUE(CloseFile(again));
+        }
+    }
+    headless::Reset();
+}
+
+TEST_F(PlatformFilesTest, RenamesKeepTheBytesAndNeverReplaceAFile) {
+    Put("Taken.dat", "taken");
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        FileErrorKind why;  // None: renamed
+    };
+    const Case cases[] = {
+        {"a file taken by its name in any case", "data\\OLD.DAT", "Data\\Aside.dat", FileErrorNone},
+        {"onto a name that is taken", "Data\\Aside.dat", "Data\\Taken.dat", FileErrorExists},
+        {"a file that is not there", "Data\\Gone.dat", "Data\\Other.dat", FileErrorMissing},
+        {"into a missing folder", "Data\\Aside.dat", "Nowhere\\Aside.dat", FileErrorMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool renamed = RenameFile(Game(c.from), Game(c.to));
+        EXPECT_EQ(renamed, c.why == FileErrorNone);
+        if (!renamed) {
+            EXPECT_EQ(LastFileErrorKind(), c.why);
+        }
+    }
+    EXPECT_FALSE(fs::exists(root / "Data" / "Old.dat"));
+    EXPECT_EQ(Text("Aside.dat"), "old");
+    EXPECT_EQ(Text("Taken.dat"), "taken");
+    EXPECT_EQ(EntryCount(), 3u);  // Aside.dat, Taken.dat, Sub
 }
 
 }  // namespace

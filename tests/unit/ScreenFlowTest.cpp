@@ -83,7 +83,7 @@ TEST_F(ScreenFlow, LoadReadsTheSoundSwitchAndDefaultsToOn) {
         {"no file", false, {}, 1},
         {"off", true, {0, 0, 0, 0}, 0},
         {"on", true, {1, 0, 0, 0}, 1},
-        {"any nonzero value", true, {7, 0, 0, 0}, 7},
+        {"any nonzero value", true, {7, 0, 0, 0}, 1},
     };
     Add(new LoadScreen(), kScreenLoad);
     for (const SoundFileCase& c : cases) {

@@ -54,7 +54,7 @@ TEST(WorldPhaseTest, StageFileIsReadFromTheDataFolder) {
     const String stagePath = String((folder.Path() / "Data" / "Game.stg").string().c_str());
 
     World world;
-    EXPECT_EQ(world.LoadStage(WorldTestSprites(), WorldSounds()), 1);
+    EXPECT_EQ(world.LoadStage(WorldTestSprites(), WorldSounds()), 0);
     EXPECT_EQ(world.stageCount, 0);
     world.Update(2.0f);
     EXPECT_EQ(world.phase, kPhaseAllClear);
@@ -63,7 +63,7 @@ TEST(WorldPhaseTest, StageFileIsReadFromTheDataFolder) {
         FileOutStream out(stagePath);
         WriteInt32(out, 5);  // five templates promised, none there
     }
-    EXPECT_EQ(world.LoadStage(WorldTestSprites(), WorldSounds()), 1);
+    EXPECT_EQ(world.LoadStage(WorldTestSprites(), WorldSounds()), 0);
     EXPECT_EQ(world.stageCount, 0);
     EXPECT_EQ(world.TemplateCount(), 0);
 

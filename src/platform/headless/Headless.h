@@ -13,8 +13,22 @@
 namespace platform::headless {
 
 // Back to a fresh machine: no window, empty queue, clock at 0, the local
-// time 2026-12-18 12:00:00, no frame presented, no folders set.
+// time 2026-12-18 12:00:00, no frame presented, no folders set, no file
+// faults.
 void Reset();
+
+// Files that fail as a damaged disk or a missing permission would make
+// them fail, also for a test running as root. The fault holds for opens
+// with FileRead of that native path (as the game resolves it) until it is
+// set to None or the machine is reset; writes are not affected (RefuseWrites
+// below refuses them), so a test can see whether the game writes over a
+// file it could not read.
+enum class FileFault {
+    None,
+    OpenDenied,  // the open fails: permission denied
+    ReadFails,   // the open succeeds, every read fails: an I/O error
+};
+void SetFileFault(const std::string& nativePath, FileFault fault);
 
 // Where the "running program" lives (a native path to a file that need not
 // exist); GetAppDir() is its folder. Tests point it into a scratch folder

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/WaveOutCore.h"
@@ -63,6 +64,10 @@ void AppendPiece(const WaveFormat& format, int gain, const uint8_t* data, uint32
         piece->push_back(wavecore::ScaleSample(mono, gain));
     }
 }
+
+// What AudioProblem reports; set by tests.
+std::mutex problemLock;
+std::string audioProblem;
 
 WaveOutImpl* FindOutput(WaveOut out) {
     return static_cast<WaveOutImpl*>(Audio().Find(out));
@@ -186,9 +191,19 @@ void CloseThread(Thread thread) {
     Audio().CloseThread(thread);
 }
 
+std::string AudioProblem() {
+    std::lock_guard<std::mutex> lock(problemLock);
+    return audioProblem;
+}
+
 }  // namespace platform
 
 namespace platform::headless {
+
+void SetAudioProblem(const std::string& problem) {
+    std::lock_guard<std::mutex> lock(problemLock);
+    audioProblem = problem;
+}
 
 void AudioAdvance(uint32_t ms) {
     wavecore::Core& core = Audio();

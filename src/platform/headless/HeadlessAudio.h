@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -51,5 +52,9 @@ int AudioMostSounding();
 // Forgets what every open output and the device have heard so far
 // (records, counts, gaps).
 void AudioClearRecord();
+
+// What AudioProblem says from now on, as if the machine had no sound
+// device ("" for one that plays); Reset makes it "" again.
+void SetAudioProblem(const std::string& problem);
 
 }  // namespace platform::headless

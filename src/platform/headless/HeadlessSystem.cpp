@@ -2,6 +2,7 @@
 // errors the game showed. The clock only moves when
 // a test calls AdvanceClock; the local time runs with it from the moment it
 // was set, so a long virtual run crosses midnight as a real one would.
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -131,7 +132,8 @@ void ResetSystem() {
     state.defaultUserFolder.clear();
     state.fatalErrors.clear();
     SetFolders(Folders(), nullptr, 0);
-    posix::RefuseWrites(std::string(), 0);
+    posix::ClearFileFaults();
+    SetAudioProblem(std::string());
 }
 
 void SetInstalledDataFolders(const std::vector<std::string>& folders) {
@@ -145,6 +147,20 @@ void SetDefaultUserFolder(const std::string& folder) {
 void RefuseWrites(const std::string& path, int error) {
     if (!path.empty()) {
         posix::RefuseWrites(path, error);
+    }
+}
+
+void SetFileFault(const std::string& nativePath, FileFault fault) {
+    switch (fault) {
+        case FileFault::None:
+            posix::FailReads(nativePath, 0, 0);
+            break;
+        case FileFault::OpenDenied:
+            posix::FailReads(nativePath, EACCES, 0);
+            break;
+        case FileFault::ReadFails:
+            posix::FailReads(nativePath, 0, EIO);
+            break;
     }
 }
 

@@ -1,8 +1,12 @@
-// Open files on POSIX: buffered reads and appends, and replacements that
-// never leave a file half-written (a hidden temporary in the same folder,
-// flushed to the disk and renamed over the target, then the folder synced).
+// Open files on POSIX: buffered reads and appends, replacements that never
+// leave a file half-written (a hidden temporary in the same folder, flushed
+// to the disk and renamed over the target, then the folder synced),
+// renames that never replace a file, the clearing of the temporaries that
+// dead processes left, and the read faults tests fake (PosixInternal.h).
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +14,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/posix/PosixInternal.h"
@@ -22,13 +27,63 @@ struct FileImpl {
     // FileReplace only: the temporary being written and the file it replaces.
     std::string tempPath;
     std::string targetPath;
-    bool failed = false;  // a write came up short
+    bool failed = false;      // a write came up short
+    bool readFailed = false;  // FileRead: a read stopped on an error
+    int fakedReadError = 0;   // FileRead: a fault every read fails with (tests)
 };
 
 namespace {
 
 // Distinguishes temporaries opened by one process at the same time.
 std::atomic<unsigned> tempCounter{0};
+
+// When this process started, as near as static initialisation tells it: a
+// temporary changed before then belongs to a process that is gone.
+const timespec processStart = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+// Takes decimal digits off the end of `name` (before `end`); the number, or
+// -1 when there are none.
+long TakeNumberBefore(const std::string& name, size_t* end) {
+    size_t start = *end;
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') {
+        --start;
+    }
+    if (start == *end || *end - start > 9) {
+        return -1;
+    }
+    const long number = std::stol(name.substr(start, *end - start));
+    *end = start;
+    return number;
+}
+
+// The pid in a name OpenReplacement gives its temporaries,
+// ".<name>.<pid>.<n>.tmp", or -1 for any other name.
+long TemporaryOwner(const std::string& name) {
+    static const std::string kTail = ".tmp";
+    if (name.size() < 1 + 1 + 2 + 2 + kTail.size() || name[0] != '.' ||
+        name.compare(name.size() - kTail.size(), kTail.size(), kTail) != 0) {
+        return -1;
+    }
+    size_t end = name.size() - kTail.size();
+    if (TakeNumberBefore(name, &end) < 0 || end == 0 || name[end - 1] != '.') {
+        return -1;
+    }
+    --end;
+    const long pid = TakeNumberBefore(name, &end);
+    // What is left is "." + the name + ".", the name not empty.
+    if (pid < 0 || end < 3 || name[end - 1] != '.') {
+        return -1;
+    }
+    return pid;
+}
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
 
 // Splits a native path into its folder (with trailing "/", or empty for the
 // current folder) and its last component.
@@ -81,6 +136,7 @@ File OpenReplacement(const std::string& target) {
     struct stat old;
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         return nullptr;
     }
 
@@ -169,9 +225,19 @@ File OpenPlace(const std::string& gamePath, FileMode mode) {
     }
     File file = nullptr;
     switch (mode) {
-        case FileRead:
+        case FileRead: {
+            int openError = 0, readError = 0;
+            posix::ReadFaultOf(native, &openError, &readError);
+            if (openError != 0) {
+                posix::SetFileError(openError);
+                return nullptr;
+            }
             file = Adopt(std::fopen(native.c_str(), "rb"), FileRead);
+            if (file != nullptr) {
+                file->fakedReadError = readError;
+            }
             break;
+        }
         case FileReplace:
             file = OpenReplacement(native);
             break;
@@ -221,6 +287,11 @@ File OpenFile(const std::string& gamePath, FileMode mode) {
         if (File file = OpenPlace(place.gamePath, mode)) {
             return file;
         }
+        // A file that is there but cannot be opened is the one meant: a
+        // later place must not make it look missing.
+        if (LastFileErrorKind() != FileErrorMissing) {
+            return nullptr;
+        }
     }
     return nullptr;
 }
@@ -229,7 +300,90 @@ int ReadFile(File file, void* buffer, int size) {
     if (file == nullptr || file->mode != FileRead || buffer == nullptr || size <= 0) {
         return 0;
     }
-    return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(size), file->handle));
+    if (file->fakedReadError != 0) {
+        file->readFailed = true;
+        posix::SetFileError(file->fakedReadError);
+        return 0;
+    }
+    errno = 0;
+    const size_t read = std::fread(buffer, 1, static_cast<size_t>(size), file->handle);
+    if (read < static_cast<size_t>(size) && std::ferror(file->handle) != 0) {
+        file->readFailed = true;
+        posix::SetFileError(errno != 0 ? errno : EIO);
+    }
+    return static_cast<int>(read);
+}
+
+bool ReadFailed(File file) {
+    return file != nullptr && file->readFailed;
+}
+
+bool RenameFile(const std::string& fromGamePath, const std::string& toGamePath) {
+    // Both names lead where a write of them would go: a player's file is
+    // renamed inside the user folder.
+    const std::vector<posix::Place> fromPlaces = posix::PlacesOf(fromGamePath, true);
+    const std::vector<posix::Place> toPlaces = posix::PlacesOf(toGamePath, true);
+    std::string from, to;
+    if (fromPlaces.empty() || toPlaces.empty() ||
+        !ResolvePath(fromPlaces.front().gamePath, false, &from) ||
+        !ResolvePath(toPlaces.front().gamePath, true, &to)) {
+        posix::SetFileError(ENOENT);
+        return false;
+    }
+    if (posix::WriteRefused(from) || posix::WriteRefused(to)) {
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        // A file system without the flag: the check and the rename are two
+        // steps then, which only another program racing for the name beats.
+        if (errno != EINVAL && errno != ENOSYS) {
+            posix::SetFileError(errno);
+            return false;
+        }
+        struct stat taken;
+        if (::lstat(to.c_str(), &taken) == 0) {
+            posix::SetFileError(EEXIST);
+            return false;
+        }
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            posix::SetFileError(errno);
+            return false;
+        }
+    }
+    std::string folder, base;
+    SplitNative(to, &folder, &base);
+    SyncFolder(folder);
+    return true;
+}
+
+int RemoveStaleTemporaries(const std::string& nativeFolder) {
+    DIR* folder = ::opendir(nativeFolder.c_str());
+    if (folder == nullptr) {
+        posix::SetFileError(errno != 0 ? errno : EIO);
+        return -1;
+    }
+    const long self = ::getpid();
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        const long owner = TemporaryOwner(name);
+        if (owner < 0 || owner == self) {
+            continue;
+        }
+        struct stat info;
+        if (::fstatat(::dirfd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || !Before(info.st_mtim, processStart)) {
+            continue;
+        }
+        std::string path = nativeFolder;
+        path += '/';
+        path += name;
+        if (!posix::WriteRefused(path) && ::unlinkat(::dirfd(folder), name.c_str(), 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(folder);
+    return removed;
 }
 
 int WriteFile(File file, const void* data, int size) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,16 @@ struct FolderState {
     std::vector<Rule> rules;
     // Paths refused to writes, each with its errno.
     std::vector<std::pair<std::string, int>> refused;
+    // Native paths whose reads fail, and how.
+    struct ReadFault {
+        std::string path;
+        int openError = 0;
+        int readError = 0;
+    };
+    std::vector<ReadFault> readFaults;
+    // Set while any fault is, so that the files of a game that fakes none
+    // never wait for the lock.
+    std::atomic<bool> anyFault{false};
 };
 
 FolderState& State() {
@@ -183,10 +194,55 @@ void RefuseWrites(const std::string& path, int error) {
     } else {
         state.refused.emplace_back(path, error);
     }
+    state.anyFault = !state.refused.empty() || !state.readFaults.empty();
+}
+
+void FailReads(const std::string& nativePath, int openError, int readError) {
+    FolderState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    std::vector<FolderState::ReadFault>& faults = state.readFaults;
+    for (size_t i = 0; i < faults.size(); ++i) {
+        if (faults[i].path == nativePath) {
+            faults.erase(faults.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    if (openError != 0 || readError != 0) {
+        faults.push_back({nativePath, openError, readError});
+    }
+    state.anyFault = !state.refused.empty() || !state.readFaults.empty();
+}
+
+void ReadFaultOf(const std::string& nativePath, int* openError, int* readError) {
+    *openError = 0;
+    *readError = 0;
+    FolderState& state = State();
+    if (!state.anyFault) {
+        return;
+    }
+    std::lock_guard<std::mutex> hold(state.lock);
+    for (const FolderState::ReadFault& fault : state.readFaults) {
+        if (fault.path == nativePath) {
+            *openError = fault.openError;
+            *readError = fault.readError;
+            return;
+        }
+    }
+}
+
+void ClearFileFaults() {
+    FolderState& state = State();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.refused.clear();
+    state.readFaults.clear();
+    state.anyFault = false;
 }
 
 bool WriteRefused(const std::string& nativePath) {
     FolderState& state = State();
+    if (!state.anyFault) {
+        return false;
+    }
     std::lock_guard<std::mutex> hold(state.lock);
     for (const auto& [path, error] : state.refused) {
         std::string rest;
@@ -206,6 +262,20 @@ std::string LastFileError() {
     }
     char buffer[256] = {};
     return ErrorText(strerror_r(lastFileError, buffer, sizeof buffer), buffer);
+}
+
+FileErrorKind LastFileErrorKind() {
+    switch (lastFileError) {
+        case 0:
+            return FileErrorNone;
+        case ENOENT:
+        case ENOTDIR:
+            return FileErrorMissing;
+        case EEXIST:
+            return FileErrorExists;
+        default:
+            return FileErrorOther;
+    }
 }
 
 void SetFolders(const Folders& folders, const FileRule* rules, int ruleCount) {

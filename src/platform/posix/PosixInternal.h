@@ -1,8 +1,9 @@
 // What the POSIX file code shares with itself and with the two backends:
 // the pieces of a game path, where a game path leads once the folders are
 // set, the calling thread's
-// last file error, the user's data home, and a way for the headless machine
-// to refuse writes as a read-only file system would.
+// last file error, the user's data home, and the faults the headless machine
+// fakes: writes refused as on a read-only file system, reads failing as on
+// a file without permission or a failing disk.
 #pragma once
 
 #include <string>
@@ -45,5 +46,13 @@ void RefuseWrites(const std::string& path, int error);
 // Whether writes to the native path are refused; sets the file error when
 // they are.
 bool WriteRefused(const std::string& nativePath);
+// From now on a FileRead open of exactly this native path fails with errno
+// openError or, with openError 0, opens and then every read fails with
+// readError; both 0 lifts the fault. Writes are not affected.
+void FailReads(const std::string& nativePath, int openError, int readError);
+// The read fault set for the native path; both 0 when none is.
+void ReadFaultOf(const std::string& nativePath, int* openError, int* readError);
+// Lifts every refused write and every failing read.
+void ClearFileFaults();
 
 }  // namespace platform::posix

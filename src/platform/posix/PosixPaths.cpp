@@ -140,6 +140,15 @@ bool ResolvePath(const std::string& gamePath, bool forCreate, std::string* nativ
     return true;
 }
 
+std::string WritePathOf(const std::string& gamePath) {
+    const std::vector<posix::Place> places = posix::PlacesOf(gamePath, true);
+    std::string native;
+    if (places.empty() || !ResolvePath(places.front().gamePath, false, &native)) {
+        return gamePath;
+    }
+    return native;
+}
+
 bool DeleteFile(const std::string& gamePath) {
     bool deleted = false;
     for (const posix::Place& place : posix::PlacesOf(gamePath, true)) {

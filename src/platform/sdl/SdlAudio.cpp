@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -80,6 +81,10 @@ public:
         std::call_once(deviceOnce, [this] { OpenDevice(); });
     }
 
+    // Why there is no device: set once, inside the call_once, before any
+    // caller of EnsureDevice goes on, so later reads need no lock.
+    std::string problem;
+
     // Makes a new output for an already checked format. Null on failure.
     WaveOutImpl* NewOutput(const WaveFormat& format) {
         WaveOutImpl* out = new (std::nothrow) WaveOutImpl;
@@ -108,7 +113,10 @@ public:
 
 private:
     void OpenDevice() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            // An unknown SDL_AUDIODRIVER ends up here.
+            problem = SDL_GetError();
+        } else {
             SDL_AudioSpec want;
             SDL_zero(want);
             want.freq = kDeviceRate;
@@ -125,6 +133,7 @@ private:
                 SDL_PauseAudioDevice(device, 0);
                 return;
             }
+            problem = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
         try {
@@ -261,6 +270,15 @@ WaveResult WaveOutOpen(WaveOut* out, const WaveFormat& format, WaveCallback call
     }
     *out = impl;
     return WaveOk;
+}
+
+std::string AudioProblem() {
+    SdlAudio& audio = Audio();
+    audio.EnsureDevice();
+    if (!audio.problem.empty()) {
+        return audio.problem;
+    }
+    return std::string();
 }
 
 WaveResult WaveOutPrepareHeader(WaveOut out, WaveHeader* header) {
