@@ -1,5 +1,6 @@
 // zdc, the data compiler: builds the game's Data folder from assets/, prints
 // compiled files back as text, compiles such text, and takes screenshots.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Balance.h"
 #include "Build.h"
 #include "Icons.h"
 #include "PlayShots.h"
@@ -30,6 +32,8 @@ int Usage() {
         "  zdc preview DATA_DIR OUT_DIR      draw the front end's screens into PNGs\n"
         "  zdc play DATA_DIR [--out DIR] [--stage N] [--stages N] [--every S]\n"
         "           [--mortal] [--weapons]   fly stages with a simple pilot, report\n"
+        "  zdc balance DATA_DIR [--seeds N] [--seed FIRST] [--stage N]\n"
+        "                                    fly every stage at three skills, one row each\n"
         "  zdc icons DATA_DIR OUT_DIR --name NAME [--small FILE.pix] [--header FILE]\n"
         "                                    the program's icons from the player's ship\n");
     return 2;
@@ -175,6 +179,36 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zdc: %s\n", error.c_str());
             return 1;
         }
+        return 0;
+    }
+    if (cmd == "balance" && args.size() >= 2) {
+        BalanceOptions o;
+        o.dataDir = args[1];
+        for (size_t i = 2; i + 1 < args.size(); i += 2) {
+            if (args[i] == "--seeds")
+                o.seeds = std::max(1, std::atoi(args[i + 1].c_str()));
+            else if (args[i] == "--seed")
+                o.firstSeed = unsigned(std::strtoul(args[i + 1].c_str(), nullptr, 10));
+            else if (args[i] == "--stage")
+                o.firstStage = o.lastStage = std::atoi(args[i + 1].c_str());
+            else
+                return Usage();
+        }
+        if (args.size() % 2 != 0)
+            return Usage();
+        std::vector<BalanceRow> rows;
+        if (!RunBalance(o, &rows, &error)) {
+            std::fprintf(stderr, "zdc: %s\n", error.c_str());
+            return 1;
+        }
+        const std::string table = BalanceTable(rows);
+        std::fwrite(table.data(), 1, table.size(), stdout);
+        std::string misses;
+        if (!MeetsTargets(rows, &misses)) {
+            std::printf("targets missed:\n%s", misses.c_str());
+            return 3;
+        }
+        std::printf("all targets met\n");
         return 0;
     }
     if (cmd == "shots" && args.size() == 4) {

@@ -1,0 +1,210 @@
+// zdc balance: stage runs at every skill, their sums and the targets.
+#include "Balance.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "PlayPilot.h"
+#include "Shots.h"
+#include "context/GameContext.h"
+#include "game/World.h"
+#include "sprite/SpriteCollection.h"
+#include "util/Stream.h"
+#include "util/System.h"
+
+namespace {
+
+constexpr float kFrameSeconds = kRunFrameMs / 1000.0f;
+constexpr float kCheckpointTarget = 20.0f;
+constexpr float kBossTarget = 90.0f;
+
+}  // namespace
+
+StageRun FlyStage(const SpriteCollection& sprites, const StageFileDesc& stages, int stage,
+                  int skill, unsigned seed, float maxSeconds) {
+    StageRun run;
+    SeedRandom(seed);
+    World w;
+    w.LoadStage(sprites, WorldSounds(), stages);
+    w.StartAtStage(stage);
+    const PilotSkill pilot = PilotSkillLevel(skill);
+    PilotMemory memory;
+    float clock = 0;
+    bool started = false, wasDying = false;
+    std::map<int, float> checkpointIn;
+    float bossIn = -1;
+    while (clock < maxSeconds) {
+        // The lives never run out, so that the stage is flown to its end.
+        w.lives = 3;
+        SteerPilot(w, false, pilot, &memory);
+        w.Update(kFrameSeconds);
+        const StageData* st = w.CurrentStage();
+        if (!started) {
+            if (w.phase != kPhasePlay || st == nullptr) {
+                continue;  // the intro does not count
+            }
+            started = true;
+        }
+        clock += kFrameSeconds;
+        if (w.player.dying && !wasDying) {
+            ++run.losses;
+        }
+        wasDying = w.player.dying != 0;
+        const EnemyShip* enemies = w.Enemies();
+        for (int32_t c : st->checkpoints) {
+            if (c < 0 || c >= w.EnemyCount()) {
+                continue;
+            }
+            const EnemyShip& e = enemies[c];
+            auto in = checkpointIn.find(c);
+            if (in == checkpointIn.end()) {
+                if (e.entered) {
+                    checkpointIn[c] = clock;
+                }
+            } else if (in->second >= 0 && (!e.active || e.dying)) {
+                run.longestCheckpoint = std::max(run.longestCheckpoint, clock - in->second);
+                in->second = -1;
+            }
+        }
+        if (st->bossIndex >= 0 && st->bossIndex < w.EnemyCount()) {
+            const EnemyShip& boss = enemies[st->bossIndex];
+            if (bossIn < 0 && boss.entered) {
+                bossIn = clock;
+            }
+            if (bossIn >= 0 && run.bossFight == 0 && boss.dying) {
+                run.bossFight = clock - bossIn;
+            }
+        }
+        if (w.phase == kPhaseStageClear || w.phase == kPhaseAllClear) {
+            run.cleared = true;
+            break;
+        }
+    }
+    // Whatever still flies at the end held on until then.
+    for (const auto& [c, in] : checkpointIn) {
+        if (in >= 0) {
+            run.longestCheckpoint = std::max(run.longestCheckpoint, clock - in);
+        }
+    }
+    if (bossIn >= 0 && run.bossFight == 0) {
+        run.bossFight = clock - bossIn;
+    }
+    run.seconds = clock;
+    run.score = w.score;
+    return run;
+}
+
+BalanceRow SumRuns(int stage, int skill, const std::vector<StageRun>& runs) {
+    BalanceRow row;
+    row.stage = stage;
+    row.skill = skill;
+    row.runs = int(runs.size());
+    for (const StageRun& r : runs) {
+        row.cleared += r.cleared ? 1 : 0;
+        row.losses += r.losses;
+        row.mostLosses = std::max(row.mostLosses, r.losses);
+        row.seconds += r.seconds;
+        row.score += r.score;
+        row.longestCheckpoint = std::max(row.longestCheckpoint, r.longestCheckpoint);
+        row.bossFight += r.bossFight;
+        row.longestBossFight = std::max(row.longestBossFight, r.bossFight);
+    }
+    if (row.runs > 0) {
+        row.losses /= row.runs;
+        row.seconds /= row.runs;
+        row.score /= row.runs;
+        row.bossFight /= row.runs;
+    }
+    return row;
+}
+
+bool RunBalance(const BalanceOptions& o, std::vector<BalanceRow>* rows, std::string* error) {
+    // The collection names its bitmaps from the game's folder, Data's parent.
+    const std::string data = o.dataDir + "/";
+    const std::string gameDir = o.dataDir + "/../";
+    GameContext context;
+    context.sprites.SetCache(&context.bitmaps);
+    FileInStream in;
+    const std::string collection = data + "Shooting.gan";
+    if (!in.Open(collection.c_str()) ||
+        !context.sprites.LoadFromStream(in, collection.c_str(), gameDir.c_str())) {
+        *error = "cannot read " + collection;
+        return false;
+    }
+    StageFileDesc stages;
+    if (!ReadStageFile((data + "Game.stg").c_str(), &stages)) {
+        *error = "cannot read " + data + "Game.stg";
+        return false;
+    }
+    const int count = int(stages.stages.size());
+    const int last = o.lastStage > 0 ? std::min(o.lastStage, count) : count;
+    rows->clear();
+    for (int stage = std::max(1, o.firstStage); stage <= last; ++stage) {
+        for (int skill = 0; skill < kPilotSkillCount; ++skill) {
+            std::vector<StageRun> runs;
+            for (int s = 0; s < o.seeds; ++s) {
+                runs.push_back(
+                    FlyStage(context.sprites, stages, stage, skill, o.firstSeed + unsigned(s)));
+            }
+            rows->push_back(SumRuns(stage, skill, runs));
+        }
+    }
+    return true;
+}
+
+std::string BalanceTable(const std::vector<BalanceRow>& rows) {
+    std::string out =
+        "stage  skill    runs  cleared  losses (most)  time s   score   checkpoint s  boss s "
+        "(longest)\n";
+    for (const BalanceRow& r : rows) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%5d  %-7s  %4d  %7d  %6.2f (%4d)  %6.1f  %6.0f  %12.1f  %6.1f (%6.1f)\n",
+                      r.stage, PilotSkillName(r.skill), r.runs, r.cleared, r.losses, r.mostLosses,
+                      r.seconds, r.score, double(r.longestCheckpoint), r.bossFight,
+                      double(r.longestBossFight));
+        out += line;
+    }
+    return out;
+}
+
+bool MeetsTargets(const std::vector<BalanceRow>& rows, std::string* misses) {
+    misses->clear();
+    auto miss = [&](const BalanceRow& r, const std::string& what) {
+        *misses +=
+            "stage " + std::to_string(r.stage) + " " + PilotSkillName(r.skill) + ": " + what + "\n";
+    };
+    std::map<int, const BalanceRow*> previous;  // by skill
+    for (const BalanceRow& r : rows) {
+        char text[120];
+        if (r.cleared < r.runs) {
+            miss(r, std::to_string(r.runs - r.cleared) + " runs not cleared");
+        }
+        if (r.longestCheckpoint > kCheckpointTarget) {
+            std::snprintf(text, sizeof text, "a checkpoint ship held on for %.1f s",
+                          double(r.longestCheckpoint));
+            miss(r, text);
+        }
+        if (r.longestBossFight > kBossTarget) {
+            std::snprintf(text, sizeof text, "a boss fight lasted %.1f s",
+                          double(r.longestBossFight));
+            miss(r, text);
+        }
+        if (r.skill == 1 && r.stage == 1 && r.losses > 1.0) {
+            std::snprintf(text, sizeof text, "%.2f losses on the first stage", r.losses);
+            miss(r, text);
+        }
+        auto before = previous.find(r.skill);
+        if (before != previous.end() && before->second->stage == r.stage - 1) {
+            const double base = std::max(1.0, before->second->losses);
+            if (r.losses > 2.0 * base) {
+                std::snprintf(text, sizeof text, "%.2f losses after %.2f on stage %d", r.losses,
+                              before->second->losses, before->second->stage);
+                miss(r, text);
+            }
+        }
+        previous[r.skill] = &r;
+    }
+    return misses->empty();
+}
