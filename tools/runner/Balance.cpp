@@ -2,6 +2,7 @@
 #include "Balance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -49,6 +50,35 @@ StageRun FlyStage(const SpriteCollection& sprites, const StageFileDesc& stages, 
         clock += kFrameSeconds;
         if (w.player.dying && !wasDying) {
             ++run.losses;
+            {
+                int best = -1;
+                float bd = 9;
+                const float px = w.player.x + w.player.width / 480.0f,
+                            py = w.player.y + w.player.height / 640.0f;
+                for (int j = 0; j < w.EnemyCount(); ++j) {
+                    const EnemyShip& e = w.Enemies()[j];
+                    for (int b = 0; b < e.BulletCount(); ++b) {
+                        const Bullet& bl = e.BulletAt(b);
+                        float d = std::fabs(bl.x - px) + std::fabs(bl.y - py);
+                        if (bl.active && d < bd) {
+                            bd = d;
+                            best = j;
+                        }
+                    }
+                    if (e.active && !e.dying) {
+                        float d = std::fabs(e.x + e.width / 480.0f - px) +
+                                  std::fabs(e.y + e.height / 640.0f - py);
+                        if (d < bd) {
+                            bd = d;
+                            best = 1000 + j;
+                        }
+                    }
+                }
+                int j = best % 1000;
+                std::fprintf(stderr, "LOSS stage %d skill %d slot %d %s\n", stage, skill,
+                             best < 0 ? -1 : int(st->templateIndices[size_t(j)]),
+                             best >= 1000 ? "body" : "shot");
+            }
         }
         wasDying = w.player.dying != 0;
         const EnemyShip* enemies = w.Enemies();
@@ -95,6 +125,83 @@ StageRun FlyStage(const SpriteCollection& sprites, const StageFileDesc& stages, 
     return run;
 }
 
+float LoneShipLife(const SpriteCollection& sprites, const StageFileDesc& stages, int32_t slot,
+                   float x, bool fire, bool* killed, float maxSeconds) {
+    StageFileDesc alone;
+    alone.templates = stages.templates;
+    StageDesc stage;
+    stage.enemyCount = 1;
+    stage.checkpoints = {0};
+    stage.templateIndices = {slot};
+    stage.entryTicks = {0};
+    stage.startX = {x};
+    stage.leaderIndices = {0};
+    alone.stages = {stage};
+    SeedRandom(1);
+    World w;
+    w.LoadStage(sprites, WorldSounds(), alone);
+    *killed = false;
+    float clock = 0;
+    while (clock < maxSeconds) {
+        // A steady gunner at the bottom, under the ship's centre, that
+        // cannot be shot down.
+        Ship& p = w.player;
+        p.hitPoints = 100;
+        w.lives = 3;
+        p.firing = fire ? 1 : 0;
+        if (w.phase == kPhasePlay && w.EnemyCount() > 0 && p.animationState != kShipEntering &&
+            !p.dying) {
+            p.up = 0;
+            const EnemyShip& ship = w.Enemies()[0];
+            const float target = ship.x + ship.width * kUnitsPerPixelX * 0.5f;
+            const float centre = p.x + p.width * kUnitsPerPixelX * 0.5f;
+            p.left = target < centre - 0.01f ? 1 : 0;
+            p.right = target > centre + 0.01f ? 1 : 0;
+            p.down = p.y < 0.88f ? 1 : 0;
+        }
+        w.Update(kFrameSeconds);
+        if (w.phase != kPhasePlay && w.phase != kPhaseStageClear) {
+            continue;
+        }
+        const EnemyShip& e = w.Enemies()[0];
+        if (!e.entered) {
+            continue;
+        }
+        clock += kFrameSeconds;
+        if (e.dying) {
+            *killed = true;
+            break;
+        }
+        if (!e.active) {
+            break;
+        }
+    }
+    return clock;
+}
+
+std::string CheckpointTable(const SpriteCollection& sprites, const StageFileDesc& stages) {
+    std::map<int32_t, float> slots;  // slot, and the x it enters at
+    for (const StageDesc& st : stages.stages) {
+        for (int32_t c : st.checkpoints) {
+            if (c >= 0 && size_t(c) < st.templateIndices.size() && size_t(c) < st.startX.size()) {
+                slots.emplace(st.templateIndices[size_t(c)], st.startX[size_t(c)]);
+            }
+        }
+    }
+    std::string out = "checkpoint slot  hp     shot down in  stays when spared\n";
+    for (const auto& [slot, x] : slots) {
+        bool killed = false, spared = false;
+        const float down = LoneShipLife(sprites, stages, slot, x, true, &killed);
+        const float stays = LoneShipLife(sprites, stages, slot, x, false, &spared);
+        char line[160];
+        std::snprintf(line, sizeof line, "%15d  %5d  %10.1f s%s  %15.1f s%s\n", int(slot),
+                      int(stages.templates[size_t(slot)].enemy.hitPoints), double(down),
+                      killed ? " " : "+", double(stays), spared ? " (killed)" : "");
+        out += line;
+    }
+    return out;
+}
+
 BalanceRow SumRuns(int stage, int skill, const std::vector<StageRun>& runs) {
     BalanceRow row;
     row.stage = stage;
@@ -119,22 +226,30 @@ BalanceRow SumRuns(int stage, int skill, const std::vector<StageRun>& runs) {
     return row;
 }
 
-bool RunBalance(const BalanceOptions& o, std::vector<BalanceRow>* rows, std::string* error) {
+bool LoadBuiltData(const std::string& dataDir, GameContext* context, StageFileDesc* stages,
+                   std::string* error) {
     // The collection names its bitmaps from the game's folder, Data's parent.
-    const std::string data = o.dataDir + "/";
-    const std::string gameDir = o.dataDir + "/../";
-    GameContext context;
-    context.sprites.SetCache(&context.bitmaps);
+    const std::string data = dataDir + "/";
+    const std::string gameDir = dataDir + "/../";
+    context->sprites.SetCache(&context->bitmaps);
     FileInStream in;
     const std::string collection = data + "Shooting.gan";
     if (!in.Open(collection.c_str()) ||
-        !context.sprites.LoadFromStream(in, collection.c_str(), gameDir.c_str())) {
+        !context->sprites.LoadFromStream(in, collection.c_str(), gameDir.c_str())) {
         *error = "cannot read " + collection;
         return false;
     }
-    StageFileDesc stages;
-    if (!ReadStageFile((data + "Game.stg").c_str(), &stages)) {
+    if (!ReadStageFile((data + "Game.stg").c_str(), stages)) {
         *error = "cannot read " + data + "Game.stg";
+        return false;
+    }
+    return true;
+}
+
+bool RunBalance(const BalanceOptions& o, std::vector<BalanceRow>* rows, std::string* error) {
+    GameContext context;
+    StageFileDesc stages;
+    if (!LoadBuiltData(o.dataDir, &context, &stages, error)) {
         return false;
     }
     const int count = int(stages.stages.size());

@@ -11,6 +11,7 @@
 
 #include "game/StageFormat.h"
 
+class GameContext;
 class SpriteCollection;
 
 // What one run of one stage came to.
@@ -27,6 +28,13 @@ struct StageRun {
 // with `seed`, giving up after maxSeconds. The sprites must be loaded.
 StageRun FlyStage(const SpriteCollection& sprites, const StageFileDesc& stages, int stage,
                   int skill, unsigned seed, float maxSeconds = 600.0f);
+
+// How long the enemy of template slot `slot` flies when it enters alone
+// at x, with an unhurtable pilot under it that fires the first weapon all
+// the time (fire) or never fires: seconds from its entry until it is shot
+// down (*killed set) or has left the screen, at most maxSeconds.
+float LoneShipLife(const SpriteCollection& sprites, const StageFileDesc& stages, int32_t slot,
+                   float x, bool fire, bool* killed, float maxSeconds = 60.0f);
 
 // One row of the table: the runs of one stage at one skill.
 struct BalanceRow {
@@ -48,7 +56,8 @@ struct BalanceOptions {
     int seeds = 12;
     unsigned firstSeed = 1;
     int firstStage = 1;
-    int lastStage = 0;  // 0: the last there is
+    int lastStage = 0;         // 0: the last there is
+    bool checkpoints = false;  // zdc balance --checkpoints: the lone-ship table instead
 };
 
 // Rows ordered by stage, then skill. False with *error when the data
@@ -56,6 +65,13 @@ struct BalanceOptions {
 bool RunBalance(const BalanceOptions& options, std::vector<BalanceRow>* rows, std::string* error);
 // The sums of the runs of one stage at one skill.
 BalanceRow SumRuns(int stage, int skill, const std::vector<StageRun>& runs);
+// The checkpoint ships of the stages, alone against the first weapon: one
+// line per template slot, how long it takes to shoot one down and how
+// long one stays when nobody fires.
+std::string CheckpointTable(const SpriteCollection& sprites, const StageFileDesc& stages);
+// Reads the collection and the stages of a built Data folder.
+bool LoadBuiltData(const std::string& dataDir, GameContext* context, StageFileDesc* stages,
+                   std::string* error);
 // The table as text, one line per row under a heading.
 std::string BalanceTable(const std::vector<BalanceRow>& rows);
 // The targets the stages are tuned to: at each skill the losses at most

@@ -63,6 +63,16 @@ void SteerPilot(World& w, bool immortal, const PilotSkill& skill, PilotMemory* m
     bool close = false;
     for (int j = 0; j < w.EnemyCount(); ++j) {
         const EnemyShip& e = w.Enemies()[j];
+        // A ship coming down onto the player's ship is dodged as a shot is.
+        if (e.active && !e.dying && e.entered) {
+            const float half = (e.width * kUnitsPerPixelX + p.width * kUnitsPerPixelX) * 0.5f;
+            const float dx = CentreX(e) - px;
+            const float gap = p.y - (e.y + e.height * kUnitsPerPixelY);
+            if (std::fabs(dx) < half + 0.02f && gap < 0.04f + skill.lookAhead * 0.1f &&
+                gap > -(e.height + p.height) * kUnitsPerPixelY) {
+                dodge += (dx > 0 ? -1.0f : 1.0f) * skill.lookAhead;
+            }
+        }
         for (int b = 0; b < e.BulletCount(); ++b) {
             const Bullet& s = e.BulletAt(b);
             if (!s.active) {
