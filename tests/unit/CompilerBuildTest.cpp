@@ -4,9 +4,11 @@
 // exactly as the game's font lays out text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "Build.h"
 #include "Shots.h"
@@ -188,7 +190,56 @@ TEST(CompilerPixelArt, PicturesAndMistakes) {
     }
 }
 
-TEST(CompilerFont, LabelsAreLaidOutLikeTheGamesText) {
+// The gaps of clear columns between the ink of a one-line text mask.
+std::vector<int> InkGaps(const Image& mask) {
+    std::vector<int> gaps;
+    int run = -1;  // clear columns since the last ink; -1 before the first
+    for (int x = 0; x < mask.width; ++x) {
+        bool ink = false;
+        for (int y = 0; y < mask.height && !ink; ++y)
+            ink = GlyphStrip::Solid(AlphaOf(mask.At(x, y)) / 255.0f);
+        if (ink) {
+            if (run > 0)
+                gaps.push_back(run);
+            run = 0;
+        } else if (run >= 0) {
+            ++run;
+        }
+    }
+    return gaps;
+}
+
+// Labels are set with the face's advance widths and kerning: the letters
+// of a word stand evenly apart (the fixed cells of the game's glyph table
+// left "E NTER" and "Con tinue"), a space is wider than any gap inside a
+// word, and kerned pairs close up.
+TEST(CompilerFont, LabelsUseTheFacesAdvancesAndKerning) {
+    GlyphStrip strip;
+    std::string error;
+    ASSERT_TRUE(strip.Bake(ZARNOTH_FONT, &error)) << error;
+    for (const char* word : {"ENTER", "Continue", "Score", "12320", "Options", "Controller"}) {
+        const std::vector<int> gaps = InkGaps(strip.LabelMask(word));
+        ASSERT_FALSE(gaps.empty()) << word;
+        const auto [least, most] = std::minmax_element(gaps.begin(), gaps.end());
+        EXPECT_LE(*most - *least, 1) << word << ": letters unevenly apart";
+        const std::vector<int> spaced = InkGaps(strip.LabelMask(std::string(word) + " " + word));
+        EXPECT_GT(*std::max_element(spaced.begin(), spaced.end()), *most + 1)
+            << word << ": the space does not stand out";
+        EXPECT_EQ(strip.LabelWidth(word), strip.LabelMask(word).width) << word;
+    }
+    // The old fixed cells spread at least one of these words unevenly.
+    const std::vector<int> cells = InkGaps(strip.TextMask("ENTER"));
+    const auto [least, most] = std::minmax_element(cells.begin(), cells.end());
+    EXPECT_GT(*most - *least, 1) << "the test no longer tells the layouts apart";
+    // Kerning: "AV" is narrower than "A" and "V" set apart.
+    EXPECT_LT(strip.LabelWidth("AV"), strip.LabelWidth("A") + strip.LabelWidth("V"));
+    // Lines, skipped bytes: two lines 20 pixels apart, a carriage return
+    // and a byte above 126 take no room.
+    EXPECT_EQ(strip.LabelMask("ab\ncd").height, 40);
+    EXPECT_EQ(strip.LabelWidth("a\rb\xE9"), strip.LabelWidth("ab"));
+}
+
+TEST(CompilerFont, TheStripIsLaidOutLikeTheGamesText) {
     GlyphStrip strip;
     std::string error;
     ASSERT_TRUE(strip.Bake(ZARNOTH_FONT, &error)) << error;
