@@ -227,10 +227,15 @@ TEST(CompilerFont, LabelsUseTheFacesAdvancesAndKerning) {
             << word << ": the space does not stand out";
         EXPECT_EQ(strip.LabelWidth(word), strip.LabelMask(word).width) << word;
     }
-    // The old fixed cells spread at least one of these words unevenly.
-    const std::vector<int> cells = InkGaps(strip.TextMask("ENTER"));
-    const auto [least, most] = std::minmax_element(cells.begin(), cells.end());
-    EXPECT_GT(*most - *least, 1) << "the test no longer tells the layouts apart";
+    // The fixed cells of the game's own text spread some of these words
+    // unevenly.
+    int uneven = 0;
+    for (const char* word : {"ENTER", "Continue", "Score", "12320", "Options", "Controller"}) {
+        const std::vector<int> cells = InkGaps(strip.TextMask(word));
+        const auto [least, most] = std::minmax_element(cells.begin(), cells.end());
+        uneven += *most - *least > 1;
+    }
+    EXPECT_GT(uneven, 0) << "the test no longer tells the layouts apart";
     // Kerning: "AV" is narrower than "A" and "V" set apart.
     EXPECT_LT(strip.LabelWidth("AV"), strip.LabelWidth("A") + strip.LabelWidth("V"));
     // Lines, skipped bytes: two lines 20 pixels apart, a carriage return

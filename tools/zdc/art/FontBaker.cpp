@@ -46,6 +46,7 @@ float Crisp(float c) {
 constexpr float kEmPixels = 14.0f;
 constexpr float kBaseline = 15.0f;
 constexpr float kNarrow = 0.92f;  // the cells are narrower than the face
+constexpr float kWidest = 1.33f;  // how far a narrow glyph may be widened
 
 }  // namespace
 
@@ -67,6 +68,13 @@ bool GlyphStrip::Bake(const std::string& ttfPath, std::string* error) {
         if (!stbtt_GetCodepointBox(&info, code, &ux0, &uy0, &ux1, &uy1))
             continue;
         float sx = sy * kNarrow;
+        // The cells come from a wider face than this one: a glyph whose
+        // advance falls well short of its cell is widened (by at most a
+        // third), so that narrow letters such as f, t and r do not stand
+        // apart from their neighbours in the game's text.
+        const float natural = advance * sx;
+        if (natural > 0)
+            sx *= std::clamp(table.Advance(code) / natural, 1.0f, kWidest);
         // Keep one free column in the cell (the gap to the next glyph).
         int room = std::max(1, cellWidth - 1);
         if ((ux1 - ux0) * sx > room)
