@@ -2,8 +2,9 @@
 #include "Balance.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "PlayPilot.h"
@@ -50,35 +51,6 @@ StageRun FlyStage(const SpriteCollection& sprites, const StageFileDesc& stages, 
         clock += kFrameSeconds;
         if (w.player.dying && !wasDying) {
             ++run.losses;
-            {
-                int best = -1;
-                float bd = 9;
-                const float px = w.player.x + w.player.width / 480.0f,
-                            py = w.player.y + w.player.height / 640.0f;
-                for (int j = 0; j < w.EnemyCount(); ++j) {
-                    const EnemyShip& e = w.Enemies()[j];
-                    for (int b = 0; b < e.BulletCount(); ++b) {
-                        const Bullet& bl = e.BulletAt(b);
-                        float d = std::fabs(bl.x - px) + std::fabs(bl.y - py);
-                        if (bl.active && d < bd) {
-                            bd = d;
-                            best = j;
-                        }
-                    }
-                    if (e.active && !e.dying) {
-                        float d = std::fabs(e.x + e.width / 480.0f - px) +
-                                  std::fabs(e.y + e.height / 640.0f - py);
-                        if (d < bd) {
-                            bd = d;
-                            best = 1000 + j;
-                        }
-                    }
-                }
-                int j = best % 1000;
-                std::fprintf(stderr, "LOSS stage %d skill %d slot %d %s\n", stage, skill,
-                             best < 0 ? -1 : int(st->templateIndices[size_t(j)]),
-                             best >= 1000 ? "body" : "shot");
-            }
         }
         wasDying = w.player.dying != 0;
         const EnemyShip* enemies = w.Enemies();
@@ -228,7 +200,18 @@ BalanceRow SumRuns(int stage, int skill, const std::vector<StageRun>& runs) {
 
 bool LoadBuiltData(const std::string& dataDir, GameContext* context, StageFileDesc* stages,
                    std::string* error) {
-    // The collection names its bitmaps from the game's folder, Data's parent.
+    // The collection names its bitmaps from the game's folder, Data's
+    // parent, so a folder of another name would fly sprites without pictures.
+    std::string name = std::filesystem::path(dataDir).lexically_normal().filename().string();
+    if (name.empty()) {
+        name = std::filesystem::path(dataDir).lexically_normal().parent_path().filename().string();
+    }
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (name != "data") {
+        *error = dataDir + " is not a built Data folder";
+        return false;
+    }
     const std::string data = dataDir + "/";
     const std::string gameDir = dataDir + "/../";
     context->sprites.SetCache(&context->bitmaps);

@@ -218,31 +218,37 @@ std::vector<LabelLine> LayOutLabel(const stbtt_fontinfo& info, const std::string
     return lines;
 }
 
-}  // namespace
+// The kept face; false before a successful Bake.
+bool OpenFace(const std::vector<unsigned char>& ttf, stbtt_fontinfo* info) {
+    return !ttf.empty() &&
+           stbtt_InitFont(info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
+}
 
-int GlyphStrip::LabelWidth(const std::string& text) const {
-    stbtt_fontinfo info;
-    if (ttf.empty() ||
-        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
-        return TextWidth(text);
-    const float sy = stbtt_ScaleForMappingEmToPixels(&info, kEmPixels);
+int WidestLine(const std::vector<LabelLine>& lines) {
     int width = 0;
-    for (const LabelLine& line : LayOutLabel(info, text, sy * kNarrow, sy))
+    for (const LabelLine& line : lines)
         width = std::max(width, int(std::ceil(line.inkRight)));
     return width;
 }
 
+}  // namespace
+
+int GlyphStrip::LabelWidth(const std::string& text) const {
+    stbtt_fontinfo info;
+    if (!OpenFace(ttf, &info))
+        return TextWidth(text);
+    const float sy = stbtt_ScaleForMappingEmToPixels(&info, kEmPixels);
+    return WidestLine(LayOutLabel(info, text, sy * kNarrow, sy));
+}
+
 Image GlyphStrip::LabelMask(const std::string& text) const {
     stbtt_fontinfo info;
-    if (ttf.empty() ||
-        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+    if (!OpenFace(ttf, &info))
         return TextMask(text);
     const float sy = stbtt_ScaleForMappingEmToPixels(&info, kEmPixels);
     const float sx = sy * kNarrow;
     const std::vector<LabelLine> lines = LayOutLabel(info, text, sx, sy);
-    int width = 1;
-    for (const LabelLine& line : lines)
-        width = std::max(width, int(std::ceil(line.inkRight)));
+    const int width = std::max(1, WidestLine(lines));
     Image out(width, kHeight * int(lines.size()), 0);
     for (size_t l = 0; l < lines.size(); ++l) {
         for (const auto& [c, pen] : lines[l].glyphs) {
