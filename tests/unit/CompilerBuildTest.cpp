@@ -254,6 +254,25 @@ TEST(CompilerFont, TheStripIsLaidOutLikeTheGamesText) {
         Image mask = strip.TextMask(text);
         EXPECT_EQ(mask.height, game.TextHeight(text)) << text;
     }
+    // In the game's own text a space reads as a gap between words, wider
+    // than any gap between the letters of a word (justified Help lines
+    // once looked like "Allitems in").
+    for (const std::string line : {"All items in", "after the enemies", "LEFT KEY To"}) {
+        int letters = 0, spaces = 0;
+        size_t start = 0;
+        while (start < line.size()) {
+            const size_t end = std::min(line.find(' ', start), line.size());
+            for (int gap : InkGaps(strip.TextMask(line.substr(start, end - start))))
+                letters = std::max(letters, gap);
+            ++spaces;
+            start = end + 1;
+        }
+        std::vector<int> gaps = InkGaps(strip.TextMask(line));
+        std::sort(gaps.rbegin(), gaps.rend());
+        ASSERT_GE(int(gaps.size()), spaces - 1) << line;
+        EXPECT_GT(gaps[size_t(spaces - 2)], letters)
+            << line << ": a space as narrow as a letter gap";
+    }
     // A glyph's ink never spills into its neighbour's cell.
     Image i = strip.TextMask("i");
     EXPECT_EQ(i.width, 4);
