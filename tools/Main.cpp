@@ -27,6 +27,7 @@ int Usage() {
         stderr,
         "usage:\n"
         "  zdc build ASSETS_DIR DATA_DIR [--stamp FILE] [--preview DIR] [--font TTF] [--bold TTF]\n"
+        "            [--sound-cache DIR]\n"
         "  zdc dump FILE.gan|FILE.stg        print a collection or stage file as text\n"
         "  zdc compile TEXT OUT.gan|OUT.stg  compile dumped text (or stage text)\n"
         "  zdc shots SCRIPT DATA_DIR OUT_DIR run the game headless, save frames\n"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
                 o.fontPath = args[i + 1];
             else if (args[i] == "--bold")
                 o.boldFontPath = args[i + 1];
+            else if (args[i] == "--sound-cache")
+                o.soundCache = args[i + 1];
             else
                 return Usage();
         }

@@ -79,14 +79,40 @@ bool GameApp::LoadSounds() {
         const char* path;
     };
     static const SoundFile kFiles[] = {
-        {SoundMenu, "Data\\Menu.wav"},           {SoundStage, "Data\\music1.wav"},
-        {SoundStageClear, "Data\\Clear.wav"},    {SoundGameOver, "Data\\Over.wav"},
-        {SoundExplosion, "Data\\Explosion.wav"}, {SoundDamage, "Data\\Damage1.wav"},
+        {SoundMenu, "Data\\Menu.wav"},
+        {SoundStage, "Data\\music1.wav"},
+        {SoundStageClear, "Data\\Clear.wav"},
+        {SoundGameOver, "Data\\Over.wav"},
+        {SoundExplosion, "Data\\Explosion.wav"},
+        {SoundDamage, "Data\\Damage1.wav"},
         {SoundPickup, "Data\\Recive.wav"},
+        // The game's own sounds beyond the first seven; each is optional.
+        {static_cast<SoundSlot>(SoundStageTrack1 + 0), "Data\\Stage1.wav"},
+        {static_cast<SoundSlot>(SoundStageTrack1 + 1), "Data\\Stage2.wav"},
+        {static_cast<SoundSlot>(SoundStageTrack1 + 2), "Data\\Stage3.wav"},
+        {static_cast<SoundSlot>(SoundStageTrack1 + 3), "Data\\Stage4.wav"},
+        {static_cast<SoundSlot>(SoundStageTrack1 + 4), "Data\\Stage5.wav"},
+        {SoundBossTheme, "Data\\Boss.wav"},
+        {SoundShot, "Data\\Shot.wav"},
+        {SoundMissile, "Data\\Missile.wav"},
+        {SoundLaser, "Data\\Laser.wav"},
+        {SoundBeam, "Data\\Beam.wav"},
+        {SoundBomb, "Data\\Bomb.wav"},
+        {SoundWarning, "Data\\Warning.wav"},
+        {SoundBossDeath, "Data\\BossDeath.wav"},
+        {SoundLost, "Data\\Lost.wav"},
+        {SoundLife, "Data\\Life.wav"},
+        {SoundItem, "Data\\Item.wav"},
+        {SoundEnergy, "Data\\Energy.wav"},
+        {SoundMenuMove, "Data\\MenuMove.wav"},
+        {SoundConfirm, "Data\\Confirm.wav"},
+        {SoundBack, "Data\\Back.wav"},
+        {SoundKey, "Data\\Key.wav"},
     };
     const String folder = GetAppDir();
     game->ApplyVolumes();
     for (const SoundFile& file : kFiles) {
+        game->sounds[file.slot].SetVoices(VoicesOfSlot(file.slot));
         game->sounds[file.slot].LoadWave(folder + file.path);
     }
     return true;

@@ -31,7 +31,35 @@ void SetScreenFrames(GameContext& game) {
 
 bool IsMusicSlot(int slot) {
     return slot == SoundMenu || slot == SoundStage || slot == SoundGameOver ||
-           slot == SoundStageClear;
+           slot == SoundStageClear || (slot >= SoundStageTrack1 && slot <= SoundBossTheme);
+}
+
+int VoicesOfSlot(int slot) {
+    switch (slot) {
+        case SoundExplosion:
+        case SoundDamage:
+        case SoundPickup:
+        case SoundShot:
+        case SoundMissile:
+        case SoundLaser:
+        case SoundItem:
+        case SoundMenuMove:
+        case SoundKey:
+            return kEffectVoices;
+        default:
+            return 1;
+    }
+}
+
+int StageTrackSlot(int32_t stage) {
+    return stage >= 1 && stage <= kStageTrackCount ? SoundStageTrack1 + stage - 1 : SoundStage;
+}
+
+void PlayEffect(GameContext* game, int slot) {
+    if (game == nullptr || game->soundEnabled != 1 || slot < 0 || slot >= kSoundSlotCount) {
+        return;
+    }
+    game->sounds[slot].Play(0);
 }
 
 void GameContext::ApplyVolumes() {

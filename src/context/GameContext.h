@@ -20,9 +20,35 @@ enum SoundSlot : int {
     SoundExplosion = 4,   // "Data\Explosion.wav"
     SoundDamage = 5,      // "Data\Damage1.wav"
     SoundPickup = 6,      // "Data\Recive.wav"
+    // The music of each stage, "Data\Stage1.wav" to "Data\Stage5.wav"; a
+    // stage whose track is missing plays the stage music.
+    SoundStageTrack1 = 7,
+    SoundBossTheme = 12,  // "Data\Boss.wav", from the boss warning on
+    // Effects. The first weapon line's shots, the second's missiles and
+    // the third's lasers each have their sound; the beam hums.
+    SoundShot = 13,       // "Data\Shot.wav"
+    SoundMissile = 14,    // "Data\Missile.wav"
+    SoundLaser = 15,      // "Data\Laser.wav"
+    SoundBeam = 16,       // "Data\Beam.wav", looped while the beam fires
+    SoundBomb = 17,       // "Data\Bomb.wav"
+    SoundWarning = 18,    // "Data\Warning.wav", the boss warning
+    SoundBossDeath = 19,  // "Data\BossDeath.wav"
+    SoundLost = 20,       // "Data\Lost.wav", the player's ship lost
+    SoundLife = 21,       // "Data\Life.wav", an extra life
+    SoundItem = 22,       // "Data\Item.wav", a capsule appears
+    SoundEnergy = 23,     // "Data\Energy.wav", the energy runs low
+    SoundMenuMove = 24,   // "Data\MenuMove.wav"
+    SoundConfirm = 25,    // "Data\Confirm.wav"
+    SoundBack = 26,       // "Data\Back.wav"
+    SoundKey = 27,        // "Data\Key.wav", a key of the name entry
 };
 
-constexpr int kSoundSlotCount = 7;
+constexpr int kStageTrackCount = 5;
+constexpr int kSoundSlotCount = 28;
+
+// Effects that sound again over themselves (a chain of kills, a volley
+// after a volley) get this many voices; the others keep one.
+constexpr int kEffectVoices = 4;
 
 class GameContext : public AppContext {
 public:
@@ -74,6 +100,15 @@ public:
 
 // Whether a sound slot holds music (the volume of music applies to it).
 bool IsMusicSlot(int slot);
+// How many voices a slot's sound plays on: kEffectVoices for the effects
+// that repeat quickly, 1 for the music, the jingles and the others.
+int VoicesOfSlot(int slot);
+// The slot of stage `stage`'s own track (1 to kStageTrackCount), or
+// SoundStage for any other stage.
+int StageTrackSlot(int32_t stage);
+// Plays the slot's sound once when sound is on and it loaded (the effects
+// of the screens; a null context or a slot out of range does nothing).
+void PlayEffect(GameContext* game, int slot);
 
 // Names the screen and registers it with the context. A screen that could
 // not be allocated (null) is simply not registered. False when it was not

@@ -199,6 +199,7 @@ void GameplayState::DropBomb() {
     if (ship.dying == 0 && ship.bombs > 0 && world.bombActive == 0) {
         --ship.bombs;
         world.bombActive = 1;
+        PlayEffect(&Game(), SoundBomb);
     }
 }
 

@@ -22,6 +22,13 @@ constexpr float kGameOverWait = 7.0f;
 constexpr float kEndingWait = 15.0f;
 // The warning runs from this many schedule ticks before the boss enters.
 constexpr int64_t kWarningTicks = 5;
+// Below this many hit points (the bar's last colour) the energy warning
+// sounds, once each time the ship falls below it.
+constexpr int32_t kLowEnergy = 20;
+// The players of the music during play.
+constexpr int kGameplayMusic[] = {SoundStage,           SoundStageTrack1,     SoundStageTrack1 + 1,
+                                  SoundStageTrack1 + 2, SoundStageTrack1 + 3, SoundStageTrack1 + 4,
+                                  SoundBossTheme};
 
 // The energy bar's colour frame for the player's hit points; below 20 the
 // last one stays.
@@ -63,6 +70,14 @@ WorldSounds GameplayState::EffectSounds() const {
         effects.explosion = &game.sounds[SoundExplosion];
         effects.damage = &game.sounds[SoundDamage];
         effects.pickup = &game.sounds[SoundPickup];
+        effects.shot = &game.sounds[SoundShot];
+        effects.missile = &game.sounds[SoundMissile];
+        effects.laser = &game.sounds[SoundLaser];
+        effects.beam = &game.sounds[SoundBeam];
+        effects.bossDeath = &game.sounds[SoundBossDeath];
+        effects.lost = &game.sounds[SoundLost];
+        effects.life = &game.sounds[SoundLife];
+        effects.item = &game.sounds[SoundItem];
     }
     return effects;
 }
@@ -165,6 +180,12 @@ void GameplayState::StopAllSounds() const {
     for (SoundPlayer& sound : Game().sounds) {
         sound.Stop();
     }
+    // The hum is held whole, which Stop leaves alone: played once, it ends
+    // with its loop.
+    SoundPlayer& beam = Game().sounds[SoundBeam];
+    if (beam.IsPlaying() != 0) {
+        beam.Play(0);
+    }
 }
 
 void GameplayState::FinishGame() {
@@ -180,7 +201,18 @@ void GameplayState::FinishGame() {
 
 bool GameplayState::Update(float dt, int) {
     GameContext& game = Game();
-    SoundPlayer& music = game.sounds[SoundStage];
+    // Every player of music but the one of the moment falls silent; with
+    // none (-1) the play is over for now, and the beam's hum ends too.
+    const auto playOnly = [&game](int slot) {
+        for (int music : kGameplayMusic) {
+            if (music != slot && game.sounds[music].IsPlaying() != 0) {
+                game.sounds[music].Stop();
+            }
+        }
+        if (slot < 0 && game.sounds[SoundBeam].IsPlaying() != 0) {
+            game.sounds[SoundBeam].Play(0);  // held whole: it ends with its loop
+        }
+    };
     if (paused == 0) {
         playTime += dt;
         // Per frame, not per second: the bar drains faster the more it lost.
@@ -191,31 +223,49 @@ bool GameplayState::Update(float dt, int) {
         if (world.phase == kPhasePlay) {
             const StageData* stage = world.GetStage(world.stageNumber);
             const int32_t boss = stage != nullptr ? stage->Boss() : -1;
+            const bool warned = warningTime > 0.0f;
             if (boss >= 0 && static_cast<int64_t>(world.scheduleTick) >
                                  static_cast<int64_t>(stage->entryTicks[boss]) - kWarningTicks) {
                 warningTime += dt;
             }
-            if (music.IsPlaying() == 0 && game.soundEnabled == 1) {
-                music.Play(1);
+            if (!warned && warningTime > 0.0f) {
+                PlayEffect(&game, SoundWarning);
+            }
+            // The stage's own track, from the warning on the boss theme;
+            // either falls back to the stage music when its file is missing.
+            int slot = StageTrackSlot(world.stageNumber);
+            if (warningTime > 0.0f && game.sounds[SoundBossTheme].IsLoaded()) {
+                slot = SoundBossTheme;
+            } else if (!game.sounds[slot].IsLoaded()) {
+                slot = SoundStage;
+            }
+            playOnly(slot);
+            if (game.sounds[slot].IsPlaying() == 0 && game.soundEnabled == 1) {
+                game.sounds[slot].Play(1);
+            }
+            if (world.player.hitPoints < kLowEnergy && lastHitPoints >= kLowEnergy &&
+                world.player.dying == 0) {
+                PlayEffect(&game, SoundEnergy);
             }
         }
+        lastHitPoints = world.player.hitPoints;
         if (world.phase == kPhaseIntro) {
             playTime = 0.0f;
             warningTime = 0.0f;
-            music.Stop();
+            playOnly(-1);
         }
         enemyList = world.Enemies();
         barColour = BarColourFor(world.player.hitPoints, barColour);
     }
     switch (world.phase) {
         case kPhaseStageClear:
-            music.Stop();
+            playOnly(-1);
             if (paused == 0) {
                 PlayOnce(SoundStageClear);
             }
             break;
         case kPhaseGameOver:
-            music.Stop();
+            playOnly(-1);
             if (paused == 0) {
                 PlayOnce(SoundGameOver);
             }
@@ -224,7 +274,7 @@ bool GameplayState::Update(float dt, int) {
             }
             break;
         case kPhaseAllClear:
-            music.Stop();
+            playOnly(-1);
             if (world.phaseClock > kEndingWait) {
                 FinishGame();
             }

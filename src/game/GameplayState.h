@@ -79,6 +79,7 @@ public:
     float barColour = 0.0f;            // the energy bar's colour frame, as an animation clock
     float energyBar = kFullEnergyBar;  // segments shown, 0 to 30
     float warningTime = 0.0f;          // seconds since the boss came near
+    int32_t lastHitPoints = 100;       // the ship's hit points a frame ago
 
     // Not saved with the game: the quit menu's chosen item (a kQuitItem),
     // Resume whenever the menu opens, and its animations' clock.

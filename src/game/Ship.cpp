@@ -180,7 +180,11 @@ int Ship::Update(float dt) {
         gunTimer += dt;
         if (gunTimer > fireInterval) {
             gunTimer = 0.0f;
+            const int32_t live = liveBulletCount;
             Fire(dt, nullptr);
+            if (CountLiveBullets() > live) {
+                ++volleys;
+            }
         }
     }
     if (dying) {

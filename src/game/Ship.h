@@ -108,6 +108,9 @@ public:
     int32_t burstOn = 1;                      // the laser bursts fire only while this is 1
     const GameObject* lastContact = nullptr;  // not owned, not saved
     int32_t bombs = 3;
+    // Volleys fired so far (counted on, wrapping; not saved): the world
+    // hears a shot by its change.
+    uint32_t volleys = 0;
 
 private:
     // The firing patterns (ShipFire.cpp).

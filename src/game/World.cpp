@@ -52,6 +52,33 @@ void World::PlaySound(SoundPlayer* sound, bool unlessPlaying) {
     sound->Play(0);
 }
 
+void World::PlayerGunSounds(bool fired) {
+    const bool beam = player.weaponType == kWeaponBeam && player.firing == 1 && !player.dying;
+    if (sounds.beam != nullptr && beam != (sounds.beam->IsPlaying() != 0)) {
+        // Played once, the hum ends at the end of its loop.
+        sounds.beam->Play(beam ? 1 : 0);
+    }
+    if (!fired || beam) {
+        return;
+    }
+    switch (player.weaponType) {
+        case kWeaponMissiles:
+        case kWeaponTripleMissiles:
+        case kWeaponRockets:
+        case kWeaponSwarm:
+            PlaySound(sounds.missile, false);
+            break;
+        case kWeaponLaser:
+        case kWeaponLongLaser:
+        case kWeaponTripleLaser:
+            PlaySound(sounds.laser, false);
+            break;
+        default:
+            PlaySound(sounds.shot, false);
+            break;
+    }
+}
+
 int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectSounds,
                      ScoreRules scoreRules) {
     const String path = GetAppDir() + "Data\\Game.stg";
@@ -437,6 +464,7 @@ void World::AddKillPoints(int32_t points) {
         extraLifePoints = 0;
         if (lives < kMaxLivesFromScore) {
             ++lives;
+            PlaySound(sounds.life, false);
         }
     }
 }

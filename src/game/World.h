@@ -53,11 +53,21 @@ constexpr int32_t kExtraLifeStep = 15000;  // more than this many points give a 
 constexpr int32_t kMaxLivesFromScore = 9;
 
 // The sound players the world plays its effects on; not owned. A null one
-// stays silent (all three are null while sound is switched off).
+// stays silent (all are null while sound is switched off).
 struct WorldSounds {
     SoundPlayer* explosion = nullptr;
     SoundPlayer* damage = nullptr;
     SoundPlayer* pickup = nullptr;
+    // The player's volleys by weapon line (straight shots, missiles,
+    // lasers), and the beam's hum while it fires.
+    SoundPlayer* shot = nullptr;
+    SoundPlayer* missile = nullptr;
+    SoundPlayer* laser = nullptr;
+    SoundPlayer* beam = nullptr;
+    SoundPlayer* bossDeath = nullptr;  // the boss starts dying
+    SoundPlayer* lost = nullptr;       // the player's ship starts dying
+    SoundPlayer* life = nullptr;       // an extra life, from points or a capsule
+    SoundPlayer* item = nullptr;       // a capsule appears
 };
 
 struct Explosion {
@@ -208,6 +218,9 @@ private:
     // template is marked entered and inactive, so it is never released.
     void BuildEnemy(const StageData& stage, int j, EnemyShip* enemy) const;
     void PlaySound(SoundPlayer* sound, bool unlessPlaying);
+    // The sound of the volley the player's gun just fired, by its weapon
+    // line; the beam's hum runs while the beam fires and ends after it.
+    void PlayerGunSounds(bool fired);
 
     // Set by StartAtStage until the stage chosen begins: the stage before it
     // was never played, so NextStage adds no bonus for it. Not part of the

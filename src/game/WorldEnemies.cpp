@@ -58,7 +58,12 @@ void World::EnemyPass(float dt) {
         }
         EnemyBullets(j, dt);
         if (enemy.active == 1 && UpdateEnemy(enemy, dt, player) == 0) {
-            PlaySound(sounds.explosion, true);
+            // Every kill is heard: a chain of them is a chain of blasts.
+            PlaySound(sounds.explosion, false);
+            const StageData* stage = GetStage(stageNumber);
+            if (stage != nullptr && j == stage->Boss()) {
+                PlaySound(sounds.bossDeath, false);
+            }
             ScoreKill(j);
             DropItem(j);
         }

@@ -40,6 +40,7 @@ void World::DropItem(int index) {
 
     Stop(*item);
     item->active = 1;
+    PlaySound(sounds.item, false);
     if (v == 0) {
         item->up = 1;
     } else {
@@ -76,9 +77,10 @@ void World::ItemPass(float dt) {
         }
         AddPoints(ItemPoints(type));
         ++tally.items;
-        PlaySound(sounds.pickup, true);
+        PlaySound(sounds.pickup, false);
         if (type == kItemLife && lives < INT32_MAX) {
             ++lives;
+            PlaySound(sounds.life, false);
         }
     }
 }

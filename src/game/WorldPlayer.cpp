@@ -42,10 +42,13 @@ void World::PlayerPass(float dt) {
         player.up = 0;
         player.animationState = kShipIdle;
     }
+    const uint32_t volleys = player.volleys;
     if (player.Update(dt) == 0) {
         PlaySound(sounds.explosion, true);
+        PlaySound(sounds.lost, false);
         shake.Kick(ScreenShake::kShipLost, 0.5f);
     }
+    PlayerGunSounds(player.volleys != volleys);
     PlayerBullets(dt);
     PlayerContact();
     ItemPass(dt);

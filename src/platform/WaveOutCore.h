@@ -120,6 +120,42 @@ inline void ScaleSamples(const WaveFormat& format, int gain, uint8_t* bytes, uin
     }
 }
 
+// The device's mix: every output's 16-bit samples at its gain are summed
+// in 32 bits, then brought back to 16 bits by a soft limiter, so that any
+// number of outputs at full volume never clips. Sums within the knee pass
+// unchanged; beyond it they bend smoothly (the slope falls from 1 at the
+// knee toward 0) toward the ceiling, which no sum reaches: a mix of many
+// loud sounds is squeezed below full scale instead of being cut flat.
+constexpr int32_t kLimitKnee = 24576;     // 0.75 of full scale, -2.5 dBFS
+constexpr int32_t kLimitCeiling = 31784;  // 0.97 of full scale, -0.26 dBFS
+
+// Adds count samples at a gain (0..kFullGain) to mix.
+inline void AddScaled(int32_t* mix, const int16_t* samples, int count, int gain) {
+    for (int i = 0; i < count; ++i) {
+        mix[i] += static_cast<int32_t>(samples[i]) * gain / kFullGain;
+    }
+}
+
+// One summed sample through the limiter; odd around zero.
+inline int16_t LimitSample(int32_t sum) {
+    const int64_t magnitude = sum < 0 ? -int64_t{sum} : int64_t{sum};
+    if (magnitude <= kLimitKnee) {
+        return static_cast<int16_t>(sum);
+    }
+    constexpr int64_t kRoom = kLimitCeiling - kLimitKnee;
+    const int64_t over = magnitude - kLimitKnee;
+    // over / (over + room) < 1, so the result stays below the ceiling.
+    const int64_t bent = kLimitKnee + kRoom * over / (over + kRoom);
+    return static_cast<int16_t>(sum < 0 ? -bent : bent);
+}
+
+// The mix of count samples into 16-bit device samples.
+inline void LimitMix(const int32_t* mix, int16_t* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = LimitSample(mix[i]);
+    }
+}
+
 class Core {
 public:
     Core() = default;

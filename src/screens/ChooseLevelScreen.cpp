@@ -39,6 +39,7 @@ bool ChooseLevelScreen::Enter() {
     look.closingNormal = FrontAnimation(game, items + 4);
     look.closingSelected = FrontAnimation(game, items + 5);
     look.cursor = FrontAnimation(game, 24);
+    SetMenuSounds(game, &look);
     // Starts left of the screen.
     menu.Setup(1, look, Vec2(-100.0f, 140.0f), 1, AlignLeft | AlignTop);
     menu.Open();

@@ -51,6 +51,7 @@ String Listed(const Bindings& bindings, int gameKey, BindingKind kind) {
 
 bool ControlsScreen::Enter() {
     list.Reset(kRowCount, 0, kTop, kRowHeight, kVisibleRows, 0);
+    list.moveSound = MenuMoveSound(Game());
     device = BindKeyboard;
     waitingFor = -1;
     message = "";
@@ -126,6 +127,7 @@ bool ControlsScreen::Update(float /*dt*/, int /*paused*/) {
     }
     const ListInput input = TakeListInput(in);
     if (input.back) {
+        PlayEffect(&Game(), SoundBack);
         SetNextState(kScreenOption);
         return true;
     }

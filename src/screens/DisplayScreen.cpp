@@ -5,6 +5,7 @@
 
 #include "context/ScreenNames.h"
 #include "platform/Platform.h"
+#include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
 
 namespace {
@@ -25,6 +26,7 @@ bool DisplayScreen::Enter() {
     scaleCount = std::clamp(platform::LargestWindowScale(), 1, kMaxScales);
     const int rows = BackRow() + 1;
     list.Reset(rows, CurrentRow(), kTop, kRowHeight, kVisibleRows, 0);
+    list.moveSound = MenuMoveSound(Game());
     return true;
 }
 
@@ -81,6 +83,7 @@ void DisplayScreen::Choose(int row) {
 bool DisplayScreen::Update(float /*dt*/, int /*paused*/) {
     const ListInput input = TakeListInput(Game().input);
     if (input.back) {
+        PlayEffect(&Game(), SoundBack);
         SetNextState(kScreenOption);
         return true;
     }

@@ -66,6 +66,7 @@ bool EditNameScreen::Leave() {
 void EditNameScreen::Type(char character) {
     if (name.Length() < Game().maxNameLength) {
         name.Append(character);
+        PlayEffect(&Game(), SoundKey);
     }
 }
 
@@ -74,6 +75,7 @@ void EditNameScreen::Erase() {
         String shorter;
         shorter.AppendBytes(name.CStr(), name.Length() - 1);
         name = shorter;
+        PlayEffect(&Game(), SoundKey);
     }
 }
 

@@ -20,5 +20,15 @@ MenuLook FrontMenuLook(GameContext& game, int first) {
     look.closingNormal = FrontAnimation(game, first + 5);
     look.closingSelected = FrontAnimation(game, first + 6);
     look.cursor = FrontAnimation(game, first + 7);
+    SetMenuSounds(game, &look);
     return look;
+}
+
+void SetMenuSounds(GameContext& game, MenuLook* look) {
+    look->moveSound = MenuMoveSound(game);
+    look->confirmSound = game.soundEnabled == 1 ? &game.sounds[SoundConfirm] : nullptr;
+}
+
+SoundPlayer* MenuMoveSound(GameContext& game) {
+    return game.soundEnabled == 1 ? &game.sounds[SoundMenuMove] : nullptr;
 }

@@ -23,6 +23,7 @@ bool MainMenuScreen::Enter() {
     look.closingNormal = FrontAnimation(game, 9);
     look.closingSelected = FrontAnimation(game, 8);
     look.cursor = FrontAnimation(game, 10);
+    SetMenuSounds(game, &look);
     // The menu opens on the item the player left it by (Play after a game).
     const int selection = menu.selection >= 0 && menu.selection < kItemCount ? menu.selection : 0;
     menu.Setup(selection, look, Vec2(30.0f, 500.0f), 1, AlignLeft | AlignTop);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gfx/Gf2D.h"
+#include "sound/SoundPlayer.h"
 #include "sprite/SpriteAnimation.h"
 #include "sprite/SpriteLayer.h"
 
@@ -241,6 +242,9 @@ void Menu::Confirm() {
         stateTime = 0.0f;
     }
     confirmed = 1;
+    if (look.confirmSound != nullptr) {
+        look.confirmSound->Play(0);
+    }
 }
 
 void Menu::UpdateOpen(const MenuInput& input) {
@@ -248,6 +252,9 @@ void Menu::UpdateOpen(const MenuInput& input) {
     selection = Navigate(input);
     if (selection != previous) {
         selectedTime = 0.0f;
+        if (look.moveSound != nullptr) {
+            look.moveSound->Play(0);
+        }
     }
     if (input.confirm) {
         Confirm();
@@ -265,6 +272,9 @@ void Menu::UpdateOpen(const MenuInput& input) {
         } else {
             selection = hit;
             selectedTime = 0.0f;
+            if (look.moveSound != nullptr) {
+                look.moveSound->Play(0);
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 
 class Gf2D;
 class SpriteAnimation;
+class SoundPlayer;
 
 // Menu states; the owner reads `state` to learn that the menu has closed.
 enum MenuState : int {
@@ -53,6 +54,10 @@ struct MenuLook {
     SpriteAnimation* openSelected = nullptr;
     SpriteAnimation* closingNormal = nullptr;
     SpriteAnimation* closingSelected = nullptr;
+    // Played when the selection moves and when a choice is confirmed; not
+    // owned, null for silence.
+    SoundPlayer* moveSound = nullptr;
+    SoundPlayer* confirmSound = nullptr;
 };
 
 class Menu {

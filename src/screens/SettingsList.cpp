@@ -8,6 +8,7 @@
 #include "context/GameContext.h"
 #include "font/BitmapFont.h"
 #include "screens/FrontAnimations.h"
+#include "sound/SoundPlayer.h"
 #include "sprite/SpriteAnimation.h"
 
 namespace {
@@ -56,11 +57,15 @@ bool SettingsList::Step(int delta) {
 }
 
 void SettingsList::Steer(const ListInput& input) {
+    const int before = selection;
     if (input.up) {
         Step(-1);
     }
     if (input.down) {
         Step(1);
+    }
+    if (selection != before && moveSound != nullptr) {
+        moveSound->Play(0);
     }
 }
 

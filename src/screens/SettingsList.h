@@ -12,6 +12,7 @@
 #include "util/String.h"
 
 class GameContext;
+class SoundPlayer;
 class SpriteAnimation;
 
 // The front-end animations these screens draw with.
@@ -64,6 +65,8 @@ public:
     int rowHeight = 0;
     int visibleRows = 0;
     int tallRows = 0;
+    // Played on every step of Steer; not owned, null for silence.
+    SoundPlayer* moveSound = nullptr;
 };
 
 // Text in the font, outlined in black as on the Help screen, with its

@@ -5,6 +5,7 @@
 
 #include "context/ScreenNames.h"
 #include "font/BitmapFont.h"
+#include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr Color kFillMuted = 0x1478A8;
 
 bool VolumeScreen::Enter() {
     list.Reset(kRowCount, RowMusic, kTop, kRowHeight, kRowCount, 2);
+    list.moveSound = MenuMoveSound(Game());
     return true;
 }
 
@@ -59,6 +61,7 @@ void VolumeScreen::SetVolume(int row, int volume) {
 bool VolumeScreen::Update(float /*dt*/, int /*paused*/) {
     const ListInput input = TakeListInput(Game().input);
     if (input.back) {
+        PlayEffect(&Game(), SoundBack);
         SetNextState(kScreenOption);
         return true;
     }

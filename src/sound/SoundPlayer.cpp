@@ -8,9 +8,16 @@
 // the sound over in the very next part, without a gap. A sound that does
 // not loop has ended when its short last part has played; it is rewound
 // when it is played again.
+//
+// Voices: a sound held whole plays from header 0 on the player's output.
+// Each extra voice has an output and a header of its own over the same
+// samples, so a pooled effect sounds up to four times at once; the device
+// mixes the outputs. A voice is queued straight from the game thread: its
+// one buffer needs no filling first.
 #include "sound/SoundPlayer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "sound/WaveFile.h"
@@ -106,6 +113,112 @@ void SoundPlayer::SetVolume(float newVolume) {
     if (device != nullptr) {
         platform::WaveOutSetVolume(device, volume);
     }
+    for (platform::WaveOut voice : voiceDevices) {
+        if (voice != nullptr) {
+            platform::WaveOutSetVolume(voice, volume);
+        }
+    }
+}
+
+void SoundPlayer::SetVoices(int count) {
+    voices = std::clamp(count, 1, kMaxVoices);
+}
+
+int32_t SoundPlayer::AnyVoiceBusy() const {
+    return std::any_of(std::begin(voiceBusy), std::end(voiceBusy),
+                       [](int32_t busy) { return busy != 0; })
+               ? 1
+               : 0;
+}
+
+int SoundPlayer::VoiceOf(const WaveHeader* header) const {
+    if (header == &headers[0]) {
+        return 0;
+    }
+    for (int v = 1; v < kMaxVoices; ++v) {
+        if (header == &voiceHeaders[v - 1]) {
+            return v;
+        }
+    }
+    return -1;
+}
+
+void SoundPlayer::PlayVoice() {
+    if (starter != nullptr) {
+        // A looping play's starter may still be queueing header 0.
+        platform::CloseThread(starter);
+        starter = nullptr;
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    loop = 0;
+    ++playCount;
+    int voice = -1;
+    for (int v = 0; v < voices && voice < 0; ++v) {
+        if (voiceBusy[v] == 0) {
+            voice = v;
+        }
+    }
+    const bool steal = voice < 0;
+    if (steal) {
+        voice = 0;
+        for (int v = 1; v < voices; ++v) {
+            // Counts that wrap still compare by their distance from now.
+            if (playCount - voiceStarts[v] > playCount - voiceStarts[voice]) {
+                voice = v;
+            }
+        }
+    }
+    lock.unlock();
+
+    platform::WaveOut out = device;
+    WaveHeader* header = &headers[0];
+    if (voice > 0) {
+        out = voiceDevices[voice - 1];
+        header = &voiceHeaders[voice - 1];
+        if (out == nullptr) {
+            // The voice's first play: its own output over the same samples.
+            *header = WaveHeader{};
+            header->data = buffer;
+            header->bufferLength = headers[0].bufferLength;
+            header->user = reinterpret_cast<uintptr_t>(this);
+            if (platform::WaveOutOpen(&out, format, &SoundPlayer::WaveProc, 0) !=
+                platform::WaveOk) {
+                return;
+            }
+            if (platform::WaveOutPrepareHeader(out, header) != platform::WaveOk) {
+                platform::WaveOutClose(out);
+                return;
+            }
+            platform::WaveOutSetVolume(out, volume);
+            voiceDevices[voice - 1] = out;
+        }
+    }
+    if (steal) {
+        // The stolen voice's buffer comes back through the callback, which
+        // frees the voice, before the reset returns.
+        platform::WaveOutReset(out);
+    }
+    lock.lock();
+    voiceBusy[voice] = 1;
+    voiceStarts[voice] = playCount;
+    playing = 1;
+    if (platform::WaveOutWrite(out, header) != platform::WaveOk) {
+        voiceBusy[voice] = 0;
+        playing = AnyVoiceBusy();
+    }
+}
+
+void SoundPlayer::CloseVoices() {
+    for (int v = 1; v < kMaxVoices; ++v) {
+        platform::WaveOut& out = voiceDevices[v - 1];
+        if (out == nullptr) {
+            continue;
+        }
+        platform::WaveOutReset(out);
+        platform::WaveOutUnprepareHeader(out, &voiceHeaders[v - 1]);
+        platform::WaveOutClose(out);
+        out = nullptr;
+    }
 }
 
 void SoundPlayer::Rewind() {
@@ -125,6 +238,10 @@ void SoundPlayer::Rewind() {
 
 void SoundPlayer::Play(int loopArg) {
     if (loaded == 0) {
+        return;
+    }
+    if (voices > 1 && single != 0 && loopArg == 0) {
+        PlayVoice();
         return;
     }
     {
@@ -147,6 +264,7 @@ void SoundPlayer::Play(int loopArg) {
         }
         nextHeader = 0;
         playing = 1;
+        voiceBusy[0] = single;
     }
     if (starter != nullptr) {
         // The previous starter normally ended long ago; if it is still busy
@@ -204,16 +322,24 @@ void SoundPlayer::BufferDone(WaveHeader* header) {
             index = i;
         }
     }
-    if (index < 0 || playing == 0) {
+    if (playing == 0) {
         return;
     }
 
     if (single != 0) {
-        if (loop == 1) {
-            Queue(0);
-        } else {
-            playing = 0;
+        const int voice = VoiceOf(header);
+        if (voice < 0) {
+            return;
         }
+        if (voice == 0 && loop == 1) {
+            Queue(0);
+            return;
+        }
+        voiceBusy[voice] = 0;
+        playing = AnyVoiceBusy();
+        return;
+    }
+    if (index < 0) {
         return;
     }
     if (header->bufferLength != kPartSize && loop == 0) {
@@ -260,6 +386,7 @@ void SoundPlayer::Release() {
     }
     platform::CloseThread(starter);
     starter = nullptr;
+    CloseVoices();
     if (device != nullptr) {
         // A sound held whole may still be sounding: take its buffer back
         // before the output closes, so no callback reaches a player that
@@ -276,4 +403,5 @@ void SoundPlayer::Release() {
     loop = 0;
     loaded = 0;
     rewindPending = 0;
+    std::fill(std::begin(voiceBusy), std::end(voiceBusy), 0);
 }

@@ -2,6 +2,8 @@
 // or in a loop. A sound of at most 12288 bytes of samples is held whole in
 // one buffer; a longer one (the music) streams from the open file through
 // three rotating 4096-byte buffers that the completion callback refills.
+// An effect held whole may be given up to four voices, so that playing it
+// again while it still sounds starts it once more over the first.
 #pragma once
 
 #include <atomic>
@@ -24,6 +26,7 @@ public:
     static constexpr int kPartSize = 4096;
     static constexpr int kPartCount = 3;
     static constexpr int kBufferSize = kPartSize * kPartCount;
+    static constexpr int kMaxVoices = 4;
 
     SoundPlayer() = default;
     ~SoundPlayer();
@@ -35,10 +38,19 @@ public:
     // wave file, holds no samples, or its format cannot be played; the
     // player is then empty and Play does nothing.
     bool LoadWave(const String& path);
-    // Starts the loaded sound; loop 1 repeats it until Stop. A sound that
-    // is still playing is neither restarted nor doubled; only its loop
-    // setting changes.
+    // Starts the loaded sound; loop 1 repeats it until Stop. With one
+    // voice (the default, and always for a streamed sound) a sound that is
+    // still playing is neither restarted nor doubled; only its loop setting
+    // changes. With more, a sound held whole that is played once (loop 0)
+    // starts on a free voice, or on the one started longest ago when all
+    // sound; a looping play uses the first voice alone.
     void Play(int loop);
+    // How many voices (1 to kMaxVoices; outside values are the nearer end)
+    // the sound may sound on at once, from now on. The outputs of the extra
+    // voices are opened when they are first needed.
+    void SetVoices(int count);
+    // True while a sound is loaded.
+    bool IsLoaded() const { return loaded != 0; }
     // Stops a streamed sound at once and rewinds it. A sound held whole is
     // not affected and plays to its end.
     void Stop();
@@ -59,8 +71,15 @@ private:
 
     void SetUpHeaders();
     void QueueFirstBuffers();
+    // Plays the sound held whole once on a voice of the pool (Play with
+    // more than one voice).
+    void PlayVoice();
+    // The voice whose header this is (0 is headers[0]), or -1.
+    int VoiceOf(const platform::WaveHeader* header) const;
+    void CloseVoices();
     void BufferDone(platform::WaveHeader* header);
     // The following need `mutex` held.
+    int32_t AnyVoiceBusy() const;
     void Queue(int index);
     void Rewind();
 
@@ -74,6 +93,14 @@ private:
     uint32_t dataOffset = 0;
     float volume = 1.0f;
     platform::Thread starter = nullptr;
+    int32_t voices = 1;
+    // The extra voices: voice v >= 1 plays through voiceDevices[v - 1] from
+    // voiceHeaders[v - 1], which show the same samples as headers[0]. An
+    // output is opened at the voice's first play and kept until Release.
+    platform::WaveOut voiceDevices[kMaxVoices - 1] = {};
+    platform::WaveHeader voiceHeaders[kMaxVoices - 1];
+    uint32_t voiceStarts[kMaxVoices] = {};  // Play count at each voice's start
+    uint32_t playCount = 0;
 
     // Guarded by mutex.
     mutable std::mutex mutex;
@@ -81,8 +108,9 @@ private:
     FileInStream file;                         // open only while streaming
     int32_t loop = 0;
     int32_t nextHeader = 0;
-    uint32_t position = 0;      // bytes of samples read so far while streaming
-    int32_t rewindPending = 0;  // a streamed sound ended and is not rewound yet
+    uint32_t position = 0;               // bytes of samples read so far while streaming
+    int32_t rewindPending = 0;           // a streamed sound ended and is not rewound yet
+    int32_t voiceBusy[kMaxVoices] = {};  // a voice of the pool is sounding
     // Written under mutex, read anywhere.
     std::atomic<int32_t> playing{0};
 };

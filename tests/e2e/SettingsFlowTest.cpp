@@ -306,7 +306,8 @@ TEST_P(SettingsFlow, VolumesAtZeroAreSilentWhileTheGamePlaysOn) {
     Game().Press(kVkStart);  // automatic fire: explosions, pickups, music
     ASSERT_TRUE(session.RunUntil([&] { return session.TheWorld().score > 0; }, kMinute));
     session.RunFrames(300);
-    EXPECT_EQ(context.sounds[SoundStage].IsPlaying(), 1) << "the music plays on";
+    const int track = StageTrackSlot(session.TheWorld().stageNumber);
+    EXPECT_EQ(context.sounds[track].IsPlaying(), 1) << "the stage's music plays on";
     uint64_t played = 0;
     for (WaveOut out : headless::AudioOutputs()) {
         const WaveFormat format = headless::AudioFormat(out);

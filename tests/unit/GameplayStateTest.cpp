@@ -172,14 +172,17 @@ class GameplaySounds : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        // Every slot gets a sound; the music is long enough to stream.
-        for (int slot = 0; slot < kSoundSlotCount; ++slot) {
-            const size_t bytes = slot == SoundStage ? 40000 : 2000;
-            const std::string name = "Data/s" + std::to_string(slot) + ".wav";
-            WriteFile(name, soundtest::MakeWave({}, soundtest::CountingSamples(bytes)));
-            ASSERT_TRUE(context->sounds[slot].LoadWave(
-                GetAppDir() + ("Data\\s" + std::to_string(slot) + ".wav").c_str()));
+        // Each of the first seven slots gets a sound; the music is long
+        // enough to stream. Without stage tracks the stage music plays.
+        for (int slot = 0; slot < SoundStageTrack1; ++slot) {
+            ASSERT_TRUE(Load(slot, slot == SoundStage ? 40000 : 2000));
         }
+    }
+    bool Load(int slot, size_t bytes) {
+        const std::string name = "Data/s" + std::to_string(slot) + ".wav";
+        WriteFile(name, soundtest::MakeWave({}, soundtest::CountingSamples(bytes)));
+        return context->sounds[slot].LoadWave(GetAppDir() +
+                                              ("Data\\s" + std::to_string(slot) + ".wav").c_str());
     }
     void TearDown() override {
         for (SoundPlayer& sound : context->sounds) {
@@ -231,6 +234,52 @@ TEST_F(GameplaySounds, NothingPlaysWithSoundOff) {
     for (int slot = 0; slot < kSoundSlotCount; ++slot) {
         EXPECT_FALSE(Playing(slot)) << slot;
     }
+}
+
+// A stage's own track replaces the stage music, the boss theme replaces
+// the track from the warning on, and neither plays once the stage is over.
+TEST_F(GameplaySounds, StageTrackThenBossThemeThenSilence) {
+    ASSERT_TRUE(Load(StageTrackSlot(1), 40000));
+    ASSERT_TRUE(Load(SoundBossTheme, 40000));
+    EnterPlaying();
+    ASSERT_EQ(world->stageNumber, 1);
+    EXPECT_TRUE(Playing(StageTrackSlot(1)));
+    EXPECT_FALSE(Playing(SoundStage));
+    screen->warningTime = 0.1f;
+    screen->Update(0.01f, 0);
+    EXPECT_TRUE(Playing(SoundBossTheme));
+    EXPECT_FALSE(Playing(StageTrackSlot(1)));
+    world->phase = kPhaseStageClear;
+    screen->Update(0.01f, 0);
+    EXPECT_FALSE(Playing(SoundBossTheme));
+    EXPECT_FALSE(Playing(StageTrackSlot(1)));
+    EXPECT_FALSE(Playing(SoundStage));
+}
+
+// The beam hums while it fires; once it stops, or the stage's play ends,
+// the hum ends with its loop.
+TEST_F(GameplaySounds, TheBeamHumsWhileItFires) {
+    ASSERT_TRUE(Load(SoundBeam, 800));  // 50 ms, held whole
+    EnterPlaying();
+    PlacePlayer(0.5f, 0.5f);
+    world->player.weaponType = kWeaponBeam;
+    world->player.firing = 1;
+    RunFrames(3);
+    EXPECT_TRUE(Playing(SoundBeam));
+    platform::headless::AudioAdvance(200);
+    EXPECT_TRUE(Playing(SoundBeam)) << "it loops";
+    world->player.firing = 0;
+    RunFrames(1);
+    platform::headless::AudioAdvance(100);
+    EXPECT_FALSE(Playing(SoundBeam));
+
+    world->player.firing = 1;
+    RunFrames(1);
+    ASSERT_TRUE(Playing(SoundBeam));
+    world->phase = kPhaseStageClear;
+    screen->Update(0.01f, 0);
+    platform::headless::AudioAdvance(100);
+    EXPECT_FALSE(Playing(SoundBeam));
 }
 
 TEST_F(GameplaySounds, JinglesWaitWhilePaused) {

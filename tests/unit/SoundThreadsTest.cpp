@@ -131,4 +131,56 @@ TEST_F(SoundThreads, PlayStopAndReplayWhileCallbacksRefill) {
     }
 }
 
+// An effect of four voices played over and over (voices stolen while they
+// sound), now and then looped, reloaded or told to end, while the clock
+// runs on its own thread: every voice's output still plays whole pieces of
+// the sound from its start, and all of them fall silent at the end.
+TEST_F(SoundThreads, PooledVoicesStealAndReplayWhileCallbacksRun) {
+    constexpr uint16_t kSamples = 2000;  // held whole, 4000 bytes
+    const String path =
+        WriteWave("pool.wav", soundtest::CountingSamples(kSamples * 2u), Counting16());
+    SoundPlayer player;
+    player.SetVoices(SoundPlayer::kMaxVoices);
+    ASSERT_TRUE(player.LoadWave(path));
+
+    std::atomic<bool> stop{false};
+    std::thread clock([&stop] {
+        for (uint32_t step = 0; !stop.load(); ++step) {
+            AudioAdvance(1 + step % 3);
+        }
+    });
+    std::mt19937 random(777);
+    for (int round = 0; round < 3000; ++round) {
+        switch (random() % 10) {
+            case 0:
+                player.Play(1);
+                break;
+            case 1:
+                if (round % 100 == 1) {
+                    EXPECT_TRUE(player.LoadWave(path));
+                }
+                break;
+            case 2:
+                player.SetVolume(1.0f);
+                break;
+            default:
+                player.Play(0);
+                break;
+        }
+        if (round % 7 == 0) {
+            std::this_thread::yield();
+        }
+    }
+    player.Play(0);  // a loop on the first voice ends after its pass
+    stop = true;
+    clock.join();
+    AudioAdvance(1000);
+    EXPECT_EQ(player.IsPlaying(), 0);
+    for (platform::WaveOut out : platform::headless::AudioOutputs()) {
+        EXPECT_EQ(AudioQueuedBuffers(out), 0);
+        ExpectOrderedPieces(AudioPlayed(out), kSamples);
+    }
+    player.Release();
+}
+
 }  // namespace

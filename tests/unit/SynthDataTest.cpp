@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct BuiltSound {
     bool whole;  // held whole in the player's buffer; streamed otherwise
     bool loop;
     double minSeconds, maxSeconds;
+    // The quietest peak that still matters; the gun's sounds repeat all the
+    // time and are kept far down on purpose.
+    double minPeakDb = -12.0;
 };
 
 const BuiltSound kSounds[] = {
@@ -46,6 +50,32 @@ const BuiltSound kSounds[] = {
     {"Explosion.wav", true, false, 0.6, 1.0},
     {"Damage1.wav", true, false, 0.1, 0.15},
     {"Recive.wav", true, false, 0.2, 0.4},
+    // A track per stage, at least a minute each, and the boss theme.
+    {"Stage1.wav", false, true, 60.0, 120.0},
+    {"Stage2.wav", false, true, 60.0, 120.0},
+    {"Stage3.wav", false, true, 60.0, 120.0},
+    {"Stage4.wav", false, true, 60.0, 120.0},
+    {"Stage5.wav", false, true, 60.0, 120.0},
+    {"Boss.wav", false, true, 20.0, 120.0},
+    // The gun's sounds repeat up to ten times a second: each is over well
+    // before the next volley.
+    {"Shot.wav", true, false, 0.03, 0.08, -18.0},
+    {"Missile.wav", true, false, 0.08, 0.2},
+    {"Laser.wav", true, false, 0.04, 0.1},
+    // The beam's hum loops while the beam fires.
+    {"Beam.wav", true, true, 0.2, 0.3, -24.0},
+    {"Bomb.wav", true, false, 0.5, 1.1},
+    {"Warning.wav", true, false, 0.8, 1.1},
+    // Long and heavy: streamed.
+    {"BossDeath.wav", false, false, 2.0, 4.0},
+    {"Lost.wav", true, false, 0.6, 1.1},
+    {"Life.wav", true, false, 0.4, 1.0},
+    {"Item.wav", true, false, 0.1, 0.25},
+    {"Energy.wav", true, false, 0.15, 0.3},
+    {"MenuMove.wav", true, false, 0.02, 0.08},
+    {"Confirm.wav", true, false, 0.08, 0.25},
+    {"Back.wav", true, false, 0.08, 0.25},
+    {"Key.wav", true, false, 0.015, 0.06},
 };
 
 void PrintTo(const BuiltSound& sound, std::ostream* os) {
@@ -131,7 +161,7 @@ TEST_P(SynthDataTest, LoadsInItsModeWithSoundShapeAndLevel) {
     }
     const double peakDb = 20.0 * std::log10(peak);
     EXPECT_LE(peakDb, -0.9);
-    EXPECT_GE(peakDb, -12.0);
+    EXPECT_GE(peakDb, c.minPeakDb);
     EXPECT_LT(std::fabs(sum / static_cast<double>(wave.samples.size())), 0.003);
 
     const double step = 2.0 / (f.bitsPerSample == 8 ? 256.0 : 65536.0);
@@ -159,15 +189,20 @@ INSTANTIATE_TEST_SUITE_P(Built, SynthDataTest, ::testing::ValuesIn(kSounds),
                              return name.substr(0, name.find('.'));
                          });
 
-// Music sits below the effects, so that hits and pickups stay clear over it.
-TEST(SynthDataLevelsTest, MusicIsQuieterThanTheEffects) {
+// The music is levelled: every track within a few dB of the others, so
+// that no stage is louder than the next, and all of it sits below the
+// effects that must stand out over it.
+TEST(SynthDataLevelsTest, MusicIsLevelledAndQuieterThanTheEffects) {
+    const std::set<std::string> standOut = {"Explosion.wav", "Recive.wav", "Bomb.wav",
+                                            "Warning.wav",   "Lost.wav",   "Life.wav",
+                                            "BossDeath.wav"};
     double loudestMusic = 0.0;
+    double quietestMusic = 1.0;
     double quietestEffect = 1.0;
     for (const BuiltSound& c : kSounds) {
         const std::string name = c.file;
-        const bool music = c.loop;
-        const bool effect = name == "Explosion.wav" || name == "Recive.wav";
-        if (!music && !effect) {
+        const bool music = c.loop && !c.whole;
+        if (!music && standOut.count(name) == 0) {
             continue;
         }
         Decoded wave;
@@ -177,13 +212,17 @@ TEST(SynthDataLevelsTest, MusicIsQuieterThanTheEffects) {
         ASSERT_TRUE(Decode(kData + name, &wave));
         const double rms = LoudestRms(
             wave.samples, static_cast<size_t>(0.4 * wave.info.format.samplesPerSec), music);
+        SCOPED_TRACE(name);
         if (music) {
             loudestMusic = std::max(loudestMusic, rms);
+            quietestMusic = std::min(quietestMusic, rms);
         } else {
             quietestEffect = std::min(quietestEffect, rms);
         }
     }
-    EXPECT_LT(20.0 * std::log10(loudestMusic), 20.0 * std::log10(quietestEffect) - 2.0);
+    const auto db = [](double v) { return 20.0 * std::log10(v); };
+    EXPECT_LT(db(loudestMusic) - db(quietestMusic), 3.0);
+    EXPECT_LT(db(loudestMusic), db(quietestEffect) - 2.0);
 }
 
 }  // namespace

@@ -278,7 +278,7 @@ bool BuildData(const BuildOptions& options, std::string* error) {
         return false;
     auto writeSound = [&](const std::string& name, const std::vector<uint8_t>& bytes,
                           std::string* e) { return writer.Write(name, bytes, e); };
-    if (!BuildSounds(options.assetsDir, writeSound, error))
+    if (!BuildSounds(options.assetsDir, writeSound, error, options.soundCache))
         return false;
     return writer.Finish(error);
 }

@@ -16,6 +16,7 @@ struct BuildOptions {
     std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string previewDir;  // when set, every written bitmap also goes there as PNG
     std::string stampPath;   // when set, lists the files written (and old ones are removed)
+    std::string soundCache;  // when set, the folder that keeps rendered sounds between builds
     bool quiet = false;
 };
 

@@ -38,7 +38,18 @@ uint64_t AudioGapBytes(WaveOut out);
 // Buffers queued and not yet done.
 int AudioQueuedBuffers(WaveOut out);
 
-// Forgets what every open output has played so far (record, counts, gaps).
+// The virtual device: each millisecond it mixes what every output played
+// in it, as 16-bit mono samples at kDeviceRate (each output at its volume,
+// stereo outputs as the mean of their channels), and puts the sum through
+// the same limiter as the real device. What it heard since the record was
+// last cleared (at most the first 8 Mi samples), and the most outputs
+// heard together in any one millisecond.
+constexpr uint32_t kDeviceRate = 44100;
+std::vector<int16_t> AudioDeviceHeard();
+int AudioMostSounding();
+
+// Forgets what every open output and the device have heard so far
+// (records, counts, gaps).
 void AudioClearRecord();
 
 }  // namespace platform::headless

@@ -9,6 +9,8 @@ namespace platform::headless {
 void ResetWindowAndQueue();
 void ResetDisplay();
 void ResetSystem();
+// Forgets what the virtual audio device heard (the outputs are the caller's).
+void ResetAudioDevice();
 
 // The live window, or null. Input posted by the test goes to it.
 Window CurrentWindow();

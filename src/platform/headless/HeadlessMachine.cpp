@@ -8,6 +8,7 @@ void Reset() {
     ResetWindowAndQueue();
     ResetDisplay();
     ResetSystem();
+    ResetAudioDevice();
 }
 
 }  // namespace platform::headless

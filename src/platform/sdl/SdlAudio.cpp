@@ -41,9 +41,14 @@ struct WaveOutImpl : wavecore::OutputState {
 
 namespace {
 
-// 512 frames at 44.1 kHz: about 12 ms per device buffer, so an effect
-// starts within a few tens of milliseconds.
-constexpr int kDeviceRate = 44100;
+// 512 frames at 22.05 kHz: about 23 ms per device buffer, so an effect
+// starts within a few tens of milliseconds, and the device's thread wakes
+// about 43 times a second (each wake costs more than the mixing it does).
+// The game's sounds are made at 22.05 kHz (or half that): mixing at their
+// rate spares every output a resampling, which cost ten times the rest of
+// the mix; the one mixed stream is brought to the hardware's rate once,
+// below SDL.
+constexpr int kDeviceRate = 22050;
 constexpr int kDeviceFrames = 512;
 constexpr int kDeviceChannels = 2;
 constexpr std::chrono::milliseconds kSilentTick(10);
@@ -149,14 +154,11 @@ private:
             const int16_t* samples = reinterpret_cast<const int16_t*>(piece.data());
             // The volume applies here, so a change is heard within one
             // device buffer.
-            for (int i = 0; i < got / 2; ++i) {
-                mixed[static_cast<size_t>(i)] += wavecore::ScaleSample(samples[i], out.gain);
-            }
+            wavecore::AddScaled(mixed.data(), samples, got / 2, out.gain);
         }
-        int16_t* out = reinterpret_cast<int16_t*>(stream);
-        for (int i = 0; i < len / 2; ++i) {
-            out[i] = static_cast<int16_t>(std::clamp(mixed[static_cast<size_t>(i)], -32768, 32767));
-        }
+        // However many outputs sound at once, the limiter keeps the sum
+        // below full scale.
+        wavecore::LimitMix(mixed.data(), reinterpret_cast<int16_t*>(stream), len / 2);
     }
 
     // Puts queued data through the output's converter until it holds
@@ -221,7 +223,7 @@ private:
     std::once_flag deviceOnce;
     SDL_AudioDeviceID device = 0;
     int deviceRate = kDeviceRate;
-    std::vector<int> mixed;  // device callback only
+    std::vector<int32_t> mixed;  // device callback only
     std::vector<Uint8> piece;
     std::vector<int16_t> widened;
 

@@ -77,17 +77,34 @@ inline void Spread4(__m128i pixels, uint32_t* target, std::integer_sequence<int,
     }
 }
 
+// Eight source pixels from x written as their 8 x kScale output pixels.
+template <int kScale>
+inline void Sse2Step(const uint16_t* source, int x, uint32_t* target) {
+    constexpr auto kGroups = std::make_integer_sequence<int, kScale>();
+    __m128i first, second;
+    Widen8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x)), &first, &second);
+    Spread4<kScale>(first, target + std::ptrdiff_t{x} * kScale, kGroups);
+    Spread4<kScale>(second, target + std::ptrdiff_t{x + 4} * kScale, kGroups);
+}
+
+// As the AVX2 form (SdlConvertAvx2.cpp), in steps of eight aligned to 16
+// bytes; rows shorter than a step go to the plain form.
 template <int kScale>
 void Sse2Scaled(const uint16_t* source, int width, uint32_t* target) {
-    constexpr auto kGroups = std::make_integer_sequence<int, kScale>();
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        __m128i first, second;
-        Widen8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x)), &first, &second);
-        Spread4<kScale>(first, target + std::ptrdiff_t{x} * kScale, kGroups);
-        Spread4<kScale>(second, target + std::ptrdiff_t{x + 4} * kScale, kGroups);
+    if (width < 8) {
+        RowPlain(source, width, kScale, target);
+        return;
     }
-    RowPlain(source + x, width - x, kScale, target + std::ptrdiff_t{x} * kScale);
+    int x = AlignedStart<kScale, 16>(target);
+    if (x > 0) {
+        Sse2Step<kScale>(source, 0, target);
+    }
+    for (; x + 8 <= width; x += 8) {
+        Sse2Step<kScale>(source, x, target);
+    }
+    if (x < width) {
+        Sse2Step<kScale>(source, width - 8, target);
+    }
 }
 
 #endif

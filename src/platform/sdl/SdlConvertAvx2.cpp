@@ -49,17 +49,36 @@ AVX2 inline void Spread8(__m256i pixels, uint32_t* target, std::integer_sequence
     }
 }
 
+// Sixteen source pixels from x written as their 16 x kScale output pixels.
+template <int kScale>
+AVX2 inline void Avx2Step(const uint16_t* source, int x, uint32_t* target) {
+    constexpr auto kGroups = std::make_integer_sequence<int, kScale>();
+    __m256i first, second;
+    Widen16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x)), &first, &second);
+    Spread8<kScale>(first, target + std::ptrdiff_t{x} * kScale, kGroups);
+    Spread8<kScale>(second, target + std::ptrdiff_t{x + 8} * kScale, kGroups);
+}
+
+// Rows of 16 pixels or more are written in steps of 16 from registers:
+// the steps start where their stores fall on 32-byte boundaries, after one
+// step from the row's start, and a last step ends at the row's end; the
+// overlaps write the same values twice. Shorter rows go to SSE2.
 template <int kScale>
 AVX2 void Avx2Scaled(const uint16_t* source, int width, uint32_t* target) {
-    constexpr auto kGroups = std::make_integer_sequence<int, kScale>();
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-        __m256i first, second;
-        Widen16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x)), &first, &second);
-        Spread8<kScale>(first, target + std::ptrdiff_t{x} * kScale, kGroups);
-        Spread8<kScale>(second, target + std::ptrdiff_t{x + 8} * kScale, kGroups);
+    if (width < 16) {
+        RowSse2(source, width, kScale, target);
+        return;
     }
-    RowPlain(source + x, width - x, kScale, target + std::ptrdiff_t{x} * kScale);
+    int x = AlignedStart<kScale, 32>(target);
+    if (x > 0) {
+        Avx2Step<kScale>(source, 0, target);
+    }
+    for (; x + 16 <= width; x += 16) {
+        Avx2Step<kScale>(source, x, target);
+    }
+    if (x < width) {
+        Avx2Step<kScale>(source, width - 16, target);
+    }
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ namespace platform::sdl::convert {
 
 // Writes width x scale XRGB8888 pixels at target: each of the width source
 // pixels repeated scale times (scale >= 1). The vector forms write blocks
-// of up to 8 from registers and hand wider ones to the plain form.
+// of up to 8 from registers and hand wider ones to the plain form. Nothing
+// outside the width x scale pixels is written, though some of them may be
+// written twice.
 void RowPlain(const uint16_t* source, int width, int scale, uint32_t* target);
 
 #if ZARNOTH_CONVERT_X86
@@ -43,6 +45,20 @@ constexpr short kOpaque = static_cast<short>(0xFF00);  // the unused top byte, s
 template <int kScale, int kGroup>
 constexpr int kSpread4 = ((4 * kGroup) / kScale) | (((4 * kGroup + 1) / kScale) << 2) |
                          (((4 * kGroup + 2) / kScale) << 4) | (((4 * kGroup + 3) / kScale) << 6);
+
+// Where a row's steps start so that their stores fall on kAlign-byte
+// boundaries: the first source pixel x below kAlign / 4 whose block of
+// kScale output pixels starts on one, or 0 where none does.
+template <int kScale, int kAlign>
+inline int AlignedStart(const uint32_t* target) {
+    const auto address = reinterpret_cast<uintptr_t>(target);
+    for (int x = 0; x < kAlign / 4; ++x) {
+        if (((address + uintptr_t{4} * kScale * static_cast<uintptr_t>(x)) & (kAlign - 1)) == 0) {
+            return x;
+        }
+    }
+    return 0;
+}
 #endif
 
 }  // namespace platform::sdl::convert

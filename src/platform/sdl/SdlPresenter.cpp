@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::sdl {
 
 FramePlacement PlaceFrame(int outputWidth, int outputHeight, int frameWidth, int frameHeight) {
@@ -44,11 +48,33 @@ char paintedMark;
 // Changes are looked for in blocks of this many pixels of a row.
 constexpr int kBlock = 16;
 
-// Where n (at most kBlock) pixels at `kept` and at `fresh` differ: from
-// *begin to before *end, or nowhere (false). A whole block is compared
-// four pixels to a word.
-inline bool FindChange(const uint16_t* kept, const uint16_t* fresh, int n, int* begin, int* end) {
+// Takes n (at most kBlock) pixels of a fresh frame into the kept one:
+// where they differ, from *begin to before *end, they are copied and true
+// returned; false when all n are equal. A whole block is compared eight
+// pixels to a vector on x86-64, four to a word elsewhere.
+inline bool TakeBlock(uint16_t* kept, const uint16_t* fresh, int n, int* begin, int* end) {
     static_assert(kBlock == 16);
+#if defined(__x86_64__) && defined(__SSE2__)
+    if (n == kBlock) {
+        const __m128i fresh0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fresh));
+        const __m128i fresh1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fresh + 8));
+        const __m128i same0 =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kept)), fresh0);
+        const __m128i same1 =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + 8)), fresh1);
+        // Two bits a pixel, set where it differs.
+        const uint32_t differ = ~(static_cast<uint32_t>(_mm_movemask_epi8(same0)) |
+                                  static_cast<uint32_t>(_mm_movemask_epi8(same1)) << 16);
+        if (differ == 0) {
+            return false;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kept), fresh0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + 8), fresh1);
+        *begin = std::countr_zero(differ) / 2;
+        *end = (31 - std::countl_zero(differ)) / 2 + 1;
+        return true;
+    }
+#else
     if (n == kBlock && std::endian::native == std::endian::little) {
         uint64_t a[4], b[4], x[4];
         std::memcpy(a, kept, sizeof a);
@@ -66,11 +92,13 @@ inline bool FindChange(const uint16_t* kept, const uint16_t* fresh, int n, int* 
         while (x[last] == 0) {
             --last;
         }
+        std::memcpy(kept, fresh, sizeof b);
         // Pixel i of a word is its bits 16 i to 16 i + 15.
         *begin = first * 4 + std::countr_zero(x[first]) / 16;
         *end = last * 4 + (63 - std::countl_zero(x[last])) / 16 + 1;
         return true;
     }
+#endif
     int from = 0, to = n;
     while (from < n && kept[from] == fresh[from]) {
         ++from;
@@ -81,6 +109,7 @@ inline bool FindChange(const uint16_t* kept, const uint16_t* fresh, int n, int* 
     while (kept[to - 1] == fresh[to - 1]) {
         --to;
     }
+    std::memcpy(kept + from, fresh + from, static_cast<size_t>(to - from) * sizeof(uint16_t));
     *begin = from;
     *end = to;
     return true;
@@ -252,9 +281,9 @@ bool Presenter::WindowShowing() const {
 }
 
 // Keeps the frame in frame_ and finds what changed since the one kept
-// before: rows equal as a whole are passed over, the others compared block
-// by block, and in a block that differs the first and last pixels that do.
-// The first frame changes everything.
+// before: rows equal as a whole are passed over, the others compared and
+// taken in one pass, block by block, and in a block that differs the
+// first and last pixels that do. The first frame changes everything.
 void Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(pixels);
     const size_t rowBytes = static_cast<size_t>(frameWidth_) * sizeof(uint16_t);
@@ -264,27 +293,32 @@ void Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
             reinterpret_cast<const uint16_t*>(bytes + static_cast<ptrdiff_t>(y) * pitch);
         uint16_t* kept = frame_.data() + static_cast<size_t>(y) * frameWidth_;
         Change* changes = changed_.data() + static_cast<size_t>(y) * blocksPerRow_;
-        if (haveFrame_ && std::memcmp(kept, row, rowBytes) == 0) {
+        if (!haveFrame_) {
+            std::memcpy(kept, row, rowBytes);
+        } else if (std::memcmp(kept, row, rowBytes) == 0) {
             std::fill_n(changes, blocksPerRow_, Change());
             continue;
         }
+        bool rowChanged = false;
         for (int b = 0; b < blocksPerRow_; ++b) {
             const int x = b * kBlock;
             const int n = std::min(kBlock, frameWidth_ - x);
             Change& change = changes[b];
             change = Change();
             int begin = 0, end = n;
-            if (haveFrame_ && !FindChange(kept + x, row + x, n, &begin, &end)) {
+            if (haveFrame_ && !TakeBlock(kept + x, row + x, n, &begin, &end)) {
                 continue;
             }
             change.begin = static_cast<uint8_t>(begin);
             change.end = static_cast<uint8_t>(end);
             left = std::min(left, x + begin);
             right = std::max(right, x + end);
+            rowChanged = true;
+        }
+        if (rowChanged) {
             top = std::min(top, y);
             bottom = y + 1;
         }
-        std::memcpy(kept, row, rowBytes);
     }
     haveFrame_ = true;
     damage_ = right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};

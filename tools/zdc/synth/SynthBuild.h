@@ -21,5 +21,10 @@ bool CompileScore(const std::string& scorePath, std::string* name, std::vector<u
 
 // Compiles assets/sounds/*.score, in name order, and hands each file to
 // `write`. A missing sounds folder builds nothing; two scores naming the
-// same file are an error.
-bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std::string* error);
+// same file are an error. With a cache folder, a sound whose score, patch
+// files and compiler are unchanged since it was last rendered there is
+// taken from the folder instead of being rendered again (minutes of music
+// take seconds to render, and every build compiles the Data); a cache that
+// cannot be read or written only costs the rendering.
+bool BuildSounds(const std::string& assetsDir, const SoundFileWriter& write, std::string* error,
+                 const std::string& cacheDir = std::string());

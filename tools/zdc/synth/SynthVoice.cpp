@@ -54,6 +54,10 @@ struct Oscillator {
     double offset = 0.0;  // semitones of unison detune
     uint32_t noise = 1;
     double held = 0.0;  // the noise level being held
+    // The step of the last pitch asked for: most samples of a note share
+    // their pitch, and the power behind it is the dearest part of a note.
+    double lastSemis = -1.0e9;
+    double lastStep = 0.0;
 };
 
 // Zero-state-variable filter (trapezoidal), one sample at a time.
@@ -159,7 +163,11 @@ void RenderLayer(const Patch& p, const VoiceNote& note, double transpose, double
         }
         double value = 0.0;
         for (Oscillator& osc : oscs) {
-            const double dt = PitchToHz(semis + osc.offset) / rate;
+            if (semis != osc.lastSemis) {
+                osc.lastSemis = semis;
+                osc.lastStep = PitchToHz(semis + osc.offset) / rate;
+            }
+            const double dt = osc.lastStep;
             if (p.wave == Waveform::Noise) {
                 // A new level `dt` times per sample: the pitch is the clock.
                 osc.phase += dt;
@@ -176,7 +184,9 @@ void RenderLayer(const Patch& p, const VoiceNote& note, double transpose, double
             osc.phase = Wrap01(osc.phase + dt);
         }
         if (p.filter != FilterKind::None) {
-            if (sweeping) {
+            // The sweep moves the cutoff until its time is over, then
+            // holds it: no new coefficients are needed after that.
+            if (sweeping && (i == 0 || t <= p.cutoffTime + 1.0 / rate)) {
                 const double x = p.cutoffTime > 0.0 ? std::min(1.0, t / p.cutoffTime) : 1.0;
                 filter.Set(p.cutoff * std::pow(p.cutoffTo / p.cutoff, x), p.resonance, rate);
             }
