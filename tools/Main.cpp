@@ -1,5 +1,6 @@
 // zdc, the data compiler: builds the game's Data folder from assets/, prints
 // compiled files back as text, compiles such text, and takes screenshots.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "Balance.h"
 #include "Build.h"
 #include "Icons.h"
 #include "PlayShots.h"
 #include "Preview.h"
 #include "Shots.h"
+#include "context/GameContext.h"
 #include "manifest/Manifest.h"
 #include "stage/StageText.h"
 #include "util/Stream.h"
@@ -31,6 +34,9 @@ int Usage() {
         "  zdc preview DATA_DIR OUT_DIR      draw the front end's screens into PNGs\n"
         "  zdc play DATA_DIR [--out DIR] [--stage N] [--stages N] [--every S]\n"
         "           [--mortal] [--weapons]   fly stages with a simple pilot, report\n"
+        "  zdc balance DATA_DIR [--seeds N] [--seed FIRST] [--stage N] [--checkpoints]\n"
+        "                                    fly every stage at three skills, one row each;\n"
+        "                                    --checkpoints: each checkpoint ship alone\n"
         "  zdc icons DATA_DIR OUT_DIR --name NAME [--small FILE.pix] [--header FILE]\n"
         "                                    the program's icons from the player's ship\n");
     return 2;
@@ -178,6 +184,52 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zdc: %s\n", error.c_str());
             return 1;
         }
+        return 0;
+    }
+    if (cmd == "balance" && args.size() >= 2) {
+        BalanceOptions o;
+        o.dataDir = args[1];
+        std::vector<std::string> rest(args.begin() + 2, args.end());
+        if (!rest.empty() && rest.back() == "--checkpoints") {
+            o.checkpoints = true;
+            rest.pop_back();
+        }
+        for (size_t i = 0; i + 1 < rest.size(); i += 2) {
+            if (rest[i] == "--seeds")
+                o.seeds = std::max(1, std::atoi(rest[i + 1].c_str()));
+            else if (rest[i] == "--seed")
+                o.firstSeed = unsigned(std::strtoul(rest[i + 1].c_str(), nullptr, 10));
+            else if (rest[i] == "--stage")
+                o.firstStage = o.lastStage = std::atoi(rest[i + 1].c_str());
+            else
+                return Usage();
+        }
+        if (rest.size() % 2 != 0)
+            return Usage();
+        if (o.checkpoints) {
+            GameContext context;
+            StageFileDesc stages;
+            if (!LoadBuiltData(o.dataDir, &context, &stages, &error)) {
+                std::fprintf(stderr, "zdc: %s\n", error.c_str());
+                return 1;
+            }
+            const std::string table = CheckpointTable(context.sprites, stages);
+            std::fwrite(table.data(), 1, table.size(), stdout);
+            return 0;
+        }
+        std::vector<BalanceRow> rows;
+        if (!RunBalance(o, &rows, &error)) {
+            std::fprintf(stderr, "zdc: %s\n", error.c_str());
+            return 1;
+        }
+        const std::string table = BalanceTable(rows);
+        std::fwrite(table.data(), 1, table.size(), stdout);
+        std::string misses;
+        if (!MeetsTargets(rows, &misses)) {
+            std::printf("targets missed:\n%s", misses.c_str());
+            return 3;
+        }
+        std::printf("all targets met\n");
         return 0;
     }
     if (cmd == "shots" && args.size() == 4) {

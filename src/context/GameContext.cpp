@@ -23,10 +23,10 @@ bool RegisterScreen(GameContext& context, GameScreen* screen, const char* name) 
 
 void SetScreenFrames(GameContext& game) {
     game.maxNameLength = 18;
-    game.aboutRect = Rect(15, 62, 200, 256);
+    game.aboutRect = Rect(27, 62, 212, 256);
     game.helpRect = Rect(22, 62, 217, 256);
-    game.highScoreRect = Rect(15, 62, 200, 256);
-    game.nameFieldRect = Rect(15, 61, 210, 80);
+    game.highScoreRect = Rect(27, 62, 212, 256);
+    game.nameFieldRect = Rect(9, 61, 230, 80);
     game.keyboardRect = Rect(9, 85, 230, 256);
 }
 

@@ -202,6 +202,18 @@ void DiveAndChase(EnemyShip& e, float dt, const Ship& player) {
     }
 }
 
+// A boss's sweeps turn at their marks (centre x), or sooner where its hull
+// would pass a side of the screen: a hull wider than the marks allow
+// stays whole in view. The turn stops the boss in that frame, so a margin
+// of two pixels keeps the last step inside.
+constexpr float kSideMargin = 2.0f / 240.0f;
+bool PastLeftTurn(const EnemyShip& e, float mark) {
+    return CentreX(e) < mark || e.x <= kSideMargin;
+}
+bool PastRightTurn(const EnemyShip& e, float mark) {
+    return CentreX(e) > mark || e.x + WidthUnits(e) >= 1.0f - kSideMargin;
+}
+
 // A boss that sweeps and bursts while strong, and charges the player once
 // below 500 hit points.
 void TwoModeBoss(EnemyShip& e, float dt, const Ship& player) {
@@ -218,7 +230,7 @@ void TwoModeBoss(EnemyShip& e, float dt, const Ship& player) {
                 BurstFire(e, dt, player, false);
                 e.right = 0;
                 e.left = 1;
-                if (CentreX(e) < 0.1f) {
+                if (PastLeftTurn(e, 0.1f)) {
                     GoToStep(e, 2);
                 }
                 break;
@@ -226,7 +238,7 @@ void TwoModeBoss(EnemyShip& e, float dt, const Ship& player) {
                 BurstFire(e, dt, player, false);
                 e.right = 1;
                 e.left = 0;
-                if (CentreX(e) > 0.95f) {
+                if (PastRightTurn(e, 0.95f)) {
                     GoToStep(e, 1);
                 }
                 break;
@@ -278,7 +290,10 @@ void TwoModeBoss(EnemyShip& e, float dt, const Ship& player) {
             if (e.y <= 0.0f && !e.down) {
                 GoToStep(e, 4);
             }
-            if (e.x <= 0.0f && !e.right) {
+            // At the left side the charge stops going left, also when a
+            // sweep's right flag carried over into it (left wins over
+            // right, so it would otherwise fly on off the screen).
+            if (e.x <= 0.0f) {
                 e.left = 0;
             }
             if (e.y + HeightUnits(e) >= 1.0f && !e.up) {
@@ -324,7 +339,7 @@ void CalmAndAngryBoss(EnemyShip& e, float dt, const Ship& player) {
                 BurstFire(e, dt, player);
                 e.right = 0;
                 e.left = 1;
-                if (CentreX(e) < 0.1f) {
+                if (PastLeftTurn(e, 0.1f)) {
                     GoToStep(e, 2);
                 }
                 break;
@@ -332,7 +347,7 @@ void CalmAndAngryBoss(EnemyShip& e, float dt, const Ship& player) {
                 BurstFire(e, dt, player);
                 e.right = 1;
                 e.left = 0;
-                if (CentreX(e) > 0.95f) {
+                if (PastRightTurn(e, 0.95f)) {
                     GoToStep(e, 1);
                 }
                 break;
@@ -351,7 +366,7 @@ void CalmAndAngryBoss(EnemyShip& e, float dt, const Ship& player) {
             }
             if (AbovePlayer(e, player)) {
                 GoToStep(e, 3);
-            } else if (CentreX(e) < 0.1f) {
+            } else if (PastLeftTurn(e, 0.1f)) {
                 GoToStep(e, 2);
             }
             break;
@@ -364,7 +379,7 @@ void CalmAndAngryBoss(EnemyShip& e, float dt, const Ship& player) {
             }
             if (AbovePlayer(e, player)) {
                 GoToStep(e, 3);
-            } else if (CentreX(e) > 0.9f) {
+            } else if (PastRightTurn(e, 0.9f)) {
                 GoToStep(e, 1);
             }
             break;

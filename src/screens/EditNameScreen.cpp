@@ -8,6 +8,7 @@
 #include "screens/ContinueMarker.h"
 #include "screens/FrontAnimations.h"
 #include "screens/NameKeyboard.h"
+#include "screens/NameKeyboardView.h"
 #include "sprite/SpriteAnimation.h"
 #include "util/Stream.h"
 #include "util/System.h"
@@ -17,10 +18,6 @@ namespace {
 String ContinuePath() {
     return GetAppDir() + "Data\\Continue.dat";
 }
-
-constexpr Color kCellFill = 0x006644;
-constexpr Color kSelectedFill = 0x0000EF;
-constexpr Color kCellOutline = 0xFFFFFF;
 
 int Take(int* flag) {
     const int value = *flag;
@@ -164,10 +161,10 @@ void EditNameScreen::TakeText(InputState& input) {
 // it and a second to accept.
 void EditNameScreen::Tap(int x, int y) {
     const int cell = keyboard::CellAt(Game().keyboardRect, x, y);
-    if (cell < 0 || cell == keyboard::kNothingCell) {
+    if (cell < 0) {
         return;
     }
-    if (cell == keyboard::kEndCell1 || cell == keyboard::kEndCell2) {
+    if (cell == keyboard::kEndCell0 || cell == keyboard::kEndCell1 || cell == keyboard::kEndCell2) {
         if (selection == keyboard::kEnd) {
             Accept();
         }
@@ -198,32 +195,7 @@ bool EditNameScreen::Render() {
 
 void EditNameScreen::DrawKeyboard() {
     GameContext& game = Game();
-    const Rect& area = game.keyboardRect;
-    const int cellWidth = (area.Right() - area.Left()) / keyboard::kColumns;
-    const int cellHeight = (area.Bottom() - area.Top()) / keyboard::kRows;
-    GC* target = game.display.backBuffer.GetGC();
-    for (int i = 0; i <= keyboard::kEnd; ++i) {
-        const int x = area.Left() + cellWidth * (i % keyboard::kColumns);
-        const int y = area.Top() + cellHeight * (i / keyboard::kColumns);
-        int left = x;
-        int right = x + cellWidth + 1;
-        String label;
-        if (i == keyboard::kBack) {
-            right = x + 2 * cellWidth + 1;
-            label = "Back";
-        } else if (i == keyboard::kEnd) {
-            // Cell 96 sits in column 6; End covers columns 8 and 9.
-            left = x + 2 * cellWidth;
-            right = x + 4 * cellWidth + 1;
-            label = "End";
-        } else {
-            label = String(keyboard::CharacterOf(i));
-        }
-        const int bottom = y + cellHeight + 1;
-        game.display.FillRect(left, y, right, bottom, i == selection ? kSelectedFill : kCellFill);
-        game.display.DrawRect(left, y, right, bottom, kCellOutline);
-        game.font.DrawText(target, left + 4, y - 2, label);
-    }
+    DrawNameKeyboard(game.display, game.font, game.keyboardRect, selection);
 }
 
 void EditNameScreen::DrawName() {

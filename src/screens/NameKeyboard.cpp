@@ -5,13 +5,13 @@ namespace keyboard {
 
 namespace {
 
-// A step that lands on row 9 past the characters: columns 6 and 7 (96,
-// 97) mean Back, columns 8 and 9 (98, 99) End.
+// A step that lands on row 9 past the characters: column 6 (96) means
+// Back, columns 7 to 9 (97 to 99) End, as the keys are drawn.
 int Settle(int s) {
-    if (s > 97) {
+    if (s > 96) {
         return kEnd;
     }
-    if (s == 96 || s == 97) {
+    if (s == 96) {
         return kBack;
     }
     return s;

@@ -1,7 +1,7 @@
 // The on-screen keyboard of the name entry: 10 x 10 cells. Cells 0 to 94
 // are the characters 32 to 126 in rows of ten; the last row holds "z" to
-// "~" in columns 0 to 4, Back in columns 5 and 6, nothing in column 7 and
-// End in columns 8 and 9. A selection is a cell 0..94, Back or End.
+// "~" in columns 0 to 4, Back in columns 5 and 6 and End in columns 7 to 9
+// (no cell is dead). A selection is a cell 0..94, Back or End.
 #pragma once
 
 #include "util/Geometry.h"
@@ -14,7 +14,7 @@ constexpr int kBack = 95;
 constexpr int kEnd = 96;
 // The tap grid's cells that are not keys of their own.
 constexpr int kBackCell2 = 96;  // row 9 column 6
-constexpr int kNothingCell = 97;
+constexpr int kEndCell0 = 97;
 constexpr int kEndCell1 = 98;
 constexpr int kEndCell2 = 99;
 

@@ -126,11 +126,17 @@ TEST(AppCreateStates, FillsTheSharedTextsAndRectangles) {
     EXPECT_EQ(game.score, 0);
     EXPECT_EQ(game.stage, 0);
 
-    EXPECT_EQ(game.aboutRect, Rect(15, 62, 200, 256));
+    EXPECT_EQ(game.aboutRect, Rect(27, 62, 212, 256));
     EXPECT_EQ(game.helpRect, Rect(22, 62, 217, 256));
-    EXPECT_EQ(game.highScoreRect, Rect(15, 62, 200, 256));
-    EXPECT_EQ(game.nameFieldRect, Rect(15, 61, 210, 80));
-    EXPECT_EQ(game.nameFieldRect.Width(), 196);
+    EXPECT_EQ(game.highScoreRect, Rect(27, 62, 212, 256));
+    // The text frames sit in the middle of the 240-pixel screen.
+    for (const Rect& r : {game.aboutRect, game.helpRect, game.highScoreRect}) {
+        EXPECT_EQ(r.Left() + r.Right(), 239) << r.Left() << ".." << r.Right();
+    }
+    // The name field runs as wide as the keyboard's ten columns.
+    EXPECT_EQ(game.nameFieldRect, Rect(9, 61, 230, 80));
+    EXPECT_EQ(game.nameFieldRect.Left(), game.keyboardRect.Left());
+    EXPECT_EQ(game.nameFieldRect.Width(), game.keyboardRect.Width());
     EXPECT_EQ(game.nameFieldRect.Height(), 20);
     EXPECT_EQ(game.keyboardRect.Width(), 222);
     EXPECT_EQ(game.keyboardRect.Height(), 172);

@@ -4,9 +4,11 @@
 // exactly as the game's font lays out text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "Build.h"
 #include "Shots.h"
@@ -188,7 +190,61 @@ TEST(CompilerPixelArt, PicturesAndMistakes) {
     }
 }
 
-TEST(CompilerFont, LabelsAreLaidOutLikeTheGamesText) {
+// The gaps of clear columns between the ink of a one-line text mask.
+std::vector<int> InkGaps(const Image& mask) {
+    std::vector<int> gaps;
+    int run = -1;  // clear columns since the last ink; -1 before the first
+    for (int x = 0; x < mask.width; ++x) {
+        bool ink = false;
+        for (int y = 0; y < mask.height && !ink; ++y)
+            ink = GlyphStrip::Solid(AlphaOf(mask.At(x, y)) / 255.0f);
+        if (ink) {
+            if (run > 0)
+                gaps.push_back(run);
+            run = 0;
+        } else if (run >= 0) {
+            ++run;
+        }
+    }
+    return gaps;
+}
+
+// Labels are set with the face's advance widths and kerning: the letters
+// of a word stand evenly apart (the fixed cells of the game's glyph table
+// left "E NTER" and "Con tinue"), a space is wider than any gap inside a
+// word, and kerned pairs close up.
+TEST(CompilerFont, LabelsUseTheFacesAdvancesAndKerning) {
+    GlyphStrip strip;
+    std::string error;
+    ASSERT_TRUE(strip.Bake(ZARNOTH_FONT, &error)) << error;
+    for (const char* word : {"ENTER", "Continue", "Score", "12320", "Options", "Controller"}) {
+        const std::vector<int> gaps = InkGaps(strip.LabelMask(word));
+        ASSERT_FALSE(gaps.empty()) << word;
+        const auto [least, most] = std::minmax_element(gaps.begin(), gaps.end());
+        EXPECT_LE(*most - *least, 1) << word << ": letters unevenly apart";
+        const std::vector<int> spaced = InkGaps(strip.LabelMask(std::string(word) + " " + word));
+        EXPECT_GT(*std::max_element(spaced.begin(), spaced.end()), *most + 1)
+            << word << ": the space does not stand out";
+        EXPECT_EQ(strip.LabelWidth(word), strip.LabelMask(word).width) << word;
+    }
+    // The fixed cells of the game's own text spread some of these words
+    // unevenly.
+    int uneven = 0;
+    for (const char* word : {"ENTER", "Continue", "Score", "12320", "Options", "Controller"}) {
+        const std::vector<int> cells = InkGaps(strip.TextMask(word));
+        const auto [least, most] = std::minmax_element(cells.begin(), cells.end());
+        uneven += *most - *least > 1;
+    }
+    EXPECT_GT(uneven, 0) << "the test no longer tells the layouts apart";
+    // Kerning: "AV" is narrower than "A" and "V" set apart.
+    EXPECT_LT(strip.LabelWidth("AV"), strip.LabelWidth("A") + strip.LabelWidth("V"));
+    // Lines, skipped bytes: two lines 20 pixels apart, a carriage return
+    // and a byte above 126 take no room.
+    EXPECT_EQ(strip.LabelMask("ab\ncd").height, 40);
+    EXPECT_EQ(strip.LabelWidth("a\rb\xE9"), strip.LabelWidth("ab"));
+}
+
+TEST(CompilerFont, TheStripIsLaidOutLikeTheGamesText) {
     GlyphStrip strip;
     std::string error;
     ASSERT_TRUE(strip.Bake(ZARNOTH_FONT, &error)) << error;
@@ -197,6 +253,25 @@ TEST(CompilerFont, LabelsAreLaidOutLikeTheGamesText) {
         EXPECT_EQ(strip.TextWidth(text), game.TextWidth(text)) << text;
         Image mask = strip.TextMask(text);
         EXPECT_EQ(mask.height, game.TextHeight(text)) << text;
+    }
+    // In the game's own text a space reads as a gap between words, wider
+    // than any gap between the letters of a word (justified Help lines
+    // once looked like "Allitems in").
+    for (const std::string line : {"All items in", "after the enemies", "LEFT KEY To"}) {
+        int letters = 0, spaces = 0;
+        size_t start = 0;
+        while (start < line.size()) {
+            const size_t end = std::min(line.find(' ', start), line.size());
+            for (int gap : InkGaps(strip.TextMask(line.substr(start, end - start))))
+                letters = std::max(letters, gap);
+            ++spaces;
+            start = end + 1;
+        }
+        std::vector<int> gaps = InkGaps(strip.TextMask(line));
+        std::sort(gaps.rbegin(), gaps.rend());
+        ASSERT_GE(int(gaps.size()), spaces - 1) << line;
+        EXPECT_GT(gaps[size_t(spaces - 2)], letters)
+            << line << ": a space as narrow as a letter gap";
     }
     // A glyph's ink never spills into its neighbour's cell.
     Image i = strip.TextMask("i");

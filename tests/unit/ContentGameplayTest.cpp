@@ -6,12 +6,14 @@
 // end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 
+#include "Balance.h"
 #include "PlayPilot.h"
 #include "context/GameContext.h"
 #include "game/Ship.h"
@@ -271,7 +273,8 @@ TEST_F(ContentGameplay, StagesUseTheirTemplatesAndCoverThePatternsAndWeapons) {
 
 // Every stage can be flown to its end: a pilot that cannot be shot down
 // (the test is of the stage, not of the pilot) reaches the boss, destroys
-// it and sees the stage cleared.
+// it and sees the stage cleared. From its entry to its fall the boss keeps
+// its whole hull between the screen's sides, and it falls within 90 s.
 TEST_F(ContentGameplay, EveryStageCanBeFlownToItsEnd) {
     for (size_t s = 0; s < stages.stages.size(); ++s) {
         SCOPED_TRACE("stage " + std::to_string(s + 1));
@@ -280,20 +283,76 @@ TEST_F(ContentGameplay, EveryStageCanBeFlownToItsEnd) {
         world.LoadStage(context->sprites, WorldSounds(), stages);
         world.stageNumber = int32_t(s);  // the intro starts the next one
         const float dt = 1.0f / 60.0f;
-        float clock = 0, bossSeen = -1;
+        float clock = 0, bossSeen = -1, bossFell = -1;
+        float hullLeft = 240, hullRight = 0;
         while (world.phase != kPhaseStageClear && world.phase != kPhaseAllClear && clock < 400) {
             SteerPilot(world, true);
             world.Update(dt);
             clock += dt;
             const StageData* st = world.CurrentStage();
-            if (bossSeen < 0 && st && world.phase == kPhasePlay &&
-                world.Enemies()[st->bossIndex].entered) {
+            if (!st || world.phase != kPhasePlay) {
+                continue;
+            }
+            const EnemyShip& boss = world.Enemies()[st->bossIndex];
+            if (bossSeen < 0 && boss.entered) {
                 bossSeen = clock;
+            }
+            if (boss.dying && bossFell < 0) {
+                bossFell = clock;
+            }
+            if (boss.entered && !boss.dying) {
+                // Where the game draws it: pixels truncated toward zero.
+                const float left = float(int32_t(boss.x * 240.0f));
+                hullLeft = std::min(hullLeft, left);
+                hullRight = std::max(hullRight, left + float(boss.width));
             }
         }
         ASSERT_EQ(world.phase, kPhaseStageClear) << "not cleared after " << clock << " s";
         EXPECT_EQ(world.stageNumber, int32_t(s + 1));
         EXPECT_GT(bossSeen, 90.0f) << "the boss came too soon";
         EXPECT_LT(clock, 300.0f) << "the stage took too long";
+        EXPECT_LE(bossFell - bossSeen, 90.0f) << "the boss fight took too long";
+        EXPECT_GE(hullLeft, 0.0f) << "the boss's hull passed the left side";
+        EXPECT_LE(hullRight, 240.0f) << "the boss's hull passed the right side";
+    }
+}
+
+// A checkpoint ship holds the schedule while it flies, so none may stall a
+// stage: alone against the first weapon it falls in 10 to 15 seconds, and
+// spared it leaves through the bottom within 20.
+TEST_F(ContentGameplay, CheckpointShipsFallOrLeaveInTime) {
+    std::map<int32_t, float> slots;
+    for (const StageDesc& st : stages.stages) {
+        for (int32_t c : st.checkpoints) {
+            slots.emplace(st.templateIndices[size_t(c)], st.startX[size_t(c)]);
+        }
+    }
+    ASSERT_FALSE(slots.empty());
+    for (const auto& [slot, x] : slots) {
+        SCOPED_TRACE("template slot " + std::to_string(slot));
+        bool killed = false;
+        const float down = LoneShipLife(context->sprites, stages, slot, x, true, &killed);
+        EXPECT_TRUE(killed) << "the first weapon did not shoot it down in " << down << " s";
+        EXPECT_GE(down, 10.0f);
+        EXPECT_LE(down, 15.0f);
+        const float stays = LoneShipLife(context->sprites, stages, slot, x, false, &killed);
+        EXPECT_FALSE(killed);
+        EXPECT_LE(stays, 20.0f) << "spared, it holds the schedule too long";
+    }
+}
+
+// The hard bounds of the balance at the average pilot, one seed a stage
+// (zdc balance gives the full table over many seeds and all skills).
+TEST_F(ContentGameplay, AveragePilotClearsEveryStageWithinTheBounds) {
+    for (int stage = 1; stage <= int(stages.stages.size()); ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        const StageRun run = FlyStage(context->sprites, stages, stage, 1, 3);
+        EXPECT_TRUE(run.cleared);
+        EXPECT_LE(run.longestCheckpoint, 20.0f);
+        EXPECT_GT(run.bossFight, 0.0f);
+        EXPECT_LE(run.bossFight, 90.0f);
+        if (stage == 1) {
+            EXPECT_LE(run.losses, 1);
+        }
     }
 }

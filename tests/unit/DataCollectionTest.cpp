@@ -180,8 +180,8 @@ TEST_F(BuiltData, TextFramesHideEverythingOutsideTheirWindow) {
         int anim;
         Rect text;
     };
-    for (const Frame& f : {Frame{26, Rect(15, 62, 200, 256)}, Frame{35, Rect(22, 62, 217, 256)},
-                           Frame{46, Rect(15, 62, 200, 256)}}) {
+    for (const Frame& f : {Frame{26, Rect(27, 62, 212, 256)}, Frame{35, Rect(22, 62, 217, 256)},
+                           Frame{46, Rect(27, 62, 212, 256)}}) {
         // The window: no frame pixel over the text (its outline reaches one
         // pixel beyond).
         for (int y = f.text.Top(); y < f.text.Bottom(); y += 7) {

@@ -71,7 +71,7 @@ TEST_F(HighScoreScreenTest, WithoutAFileShowsAndSavesTheDefaultTable) {
     EXPECT_NE(text.find("ZOQ"), std::string::npos);
     // Start: the frame's top plus half of it; drifting.
     EXPECT_FLOAT_EQ(screen->scroll.targetY, 93.0f);
-    EXPECT_FLOAT_EQ(screen->textX, 15.0f);
+    EXPECT_FLOAT_EQ(screen->textX, 27.0f);
     EXPECT_EQ(screen->textHeight, 440);  // the rules' line and the table
     EXPECT_EQ(screen->menu.selection, HighScoreScreen::ItemBack);
     Leave();

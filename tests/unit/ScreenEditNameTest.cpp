@@ -25,7 +25,7 @@ TEST(NameKeyboard, KeyStepsWrapAndLandOnBackAndEnd) {
         {"up", Up, 15, 5},
         {"up from the first row wraps", Up, 3, 93},
         {"up from column 6 of the first row: Back", Up, 6, kBack},
-        {"up from column 7: Back", Up, 7, kBack},
+        {"up from column 7: End, which covers it", Up, 7, kEnd},
         {"up from column 8: End", Up, 8, kEnd},
         {"up from End", Up, kEnd, 88},
         {"up from Back", Up, kBack, 85},
@@ -33,6 +33,7 @@ TEST(NameKeyboard, KeyStepsWrapAndLandOnBackAndEnd) {
         {"down from the last row wraps", Down, 93, 3},
         {"down to Back", Down, 86, kBack},
         {"down to End", Down, 89, kEnd},
+        {"down from column 7 to End", Down, 87, kEnd},
         {"down from Back: column 6", Down, kBack, 6},
         {"down from End: column 9", Down, kEnd, 9},
         {"left", Left, 15, 14},
@@ -104,7 +105,10 @@ TEST_F(EditNameTest, KeysMoveAndTypeTapsTypeAtOnceAndEndTakesTwoTaps) {
     EXPECT_EQ(screen->selection, keyboard::kBack);
     Key(KeyStart);  // Back by key
     EXPECT_EQ(Name(), "+");
-    TapCell(97);  // nothing
+    TapCell(97);  // End reaches over column 7: no cell is dead
+    EXPECT_EQ(screen->selection, keyboard::kEnd);
+    EXPECT_EQ(screen->done, 0) << "the first tap on End only selects it";
+    Key(KeyLeft);
     EXPECT_EQ(screen->selection, keyboard::kBack);
     TapCell(98);
     EXPECT_EQ(screen->selection, keyboard::kEnd);
@@ -206,14 +210,17 @@ TEST_F(EditNameTest, DrawsTheKeyboardWithTheSelectionAndTheBlinkingCursor) {
     Enter();
     screen->selection = keyboard::kEnd;
     ASSERT_TRUE(Frame(0.0f));
-    const uint16_t cell = Color(0x006644).ToPixel();
-    const uint16_t selected = Color(0x0000EF).ToPixel();
-    const uint16_t outline = Color(0xFFFFFF).ToPixel();
+    const uint16_t cell = Color(0x0E1A3A).ToPixel();
+    const uint16_t selected = Color(0x1C7CB8).ToPixel();
+    const uint16_t outline = Color(0x2A5C8C).ToPixel();
+    const uint16_t selectedOutline = Color(0xE8FCFF).ToPixel();
     EXPECT_EQ(PixelAt(9, 85), outline);
     EXPECT_EQ(PixelAt(20, 95), cell);
-    // End covers columns 8 and 9 of the last row: x 185 to 230.
+    // End covers columns 7 to 9 of the last row: x 163 to 230, with no dead
+    // cell between it and Back.
     EXPECT_EQ(PixelAt(200, 85 + 153 + 8), selected);
-    EXPECT_EQ(PixelAt(185, 85 + 153 + 8), outline);
+    EXPECT_EQ(PixelAt(170, 85 + 153 + 8), selected);
+    EXPECT_EQ(PixelAt(163, 85 + 153 + 8), selectedOutline);
     // Back covers columns 5 and 6: x 119 to 164.
     EXPECT_EQ(PixelAt(150, 85 + 153 + 8), cell);
 }

@@ -14,7 +14,30 @@ float CentreY(const GameObject& o) {
 
 }  // namespace
 
+PilotSkill PilotSkillLevel(int level) {
+    PilotSkill skill;
+    if (level <= 0) {
+        skill.lookAhead = 0.16f;
+        skill.halfWidth = 0.055f;
+        skill.thinkEvery = 10;
+    } else if (level >= 2) {
+        skill.lookAhead = 0.34f;
+        skill.halfWidth = 0.09f;
+        skill.bombs = true;
+    }
+    return skill;
+}
+
+const char* PilotSkillName(int level) {
+    return level <= 0 ? "novice" : level == 1 ? "average" : "expert";
+}
+
 void SteerPilot(World& w, bool immortal) {
+    PilotMemory memory;
+    SteerPilot(w, immortal, PilotSkill(), &memory);
+}
+
+void SteerPilot(World& w, bool immortal, const PilotSkill& skill, PilotMemory* memory) {
     Ship& p = w.player;
     p.firing = 1;
     if (immortal) {
@@ -27,21 +50,45 @@ void SteerPilot(World& w, bool immortal) {
     if (p.animationState == kShipEntering || p.dying) {
         return;
     }
+    if (skill.thinkEvery > 1 && memory->frame++ % skill.thinkEvery != 0) {
+        p.up = memory->up;
+        p.down = memory->down;
+        p.left = memory->left;
+        p.right = memory->right;
+        return;
+    }
     p.up = p.down = p.left = p.right = 0;
     const float px = CentreX(p), py = CentreY(p);
     float dodge = 0.0f;
+    bool close = false;
     for (int j = 0; j < w.EnemyCount(); ++j) {
         const EnemyShip& e = w.Enemies()[j];
+        // A ship coming down onto the player's ship is dodged as a shot is.
+        if (e.active && !e.dying && e.entered) {
+            const float half = (e.width * kUnitsPerPixelX + p.width * kUnitsPerPixelX) * 0.5f;
+            const float dx = CentreX(e) - px;
+            const float gap = p.y - (e.y + e.height * kUnitsPerPixelY);
+            if (std::fabs(dx) < half + 0.02f && gap < 0.04f + skill.lookAhead * 0.1f &&
+                gap > -(e.height + p.height) * kUnitsPerPixelY) {
+                dodge += (dx > 0 ? -1.0f : 1.0f) * skill.lookAhead;
+            }
+        }
         for (int b = 0; b < e.BulletCount(); ++b) {
             const Bullet& s = e.BulletAt(b);
             if (!s.active) {
                 continue;
             }
             float dy = py - CentreY(s), dx = CentreX(s) - px;
-            if (dy > -0.03f && dy < 0.28f && std::fabs(dx) < 0.075f) {
-                dodge += (dx > 0 ? -1.0f : 1.0f) * (0.3f - dy);
+            if (dy > -0.03f && dy < skill.lookAhead && std::fabs(dx) < skill.halfWidth) {
+                dodge += (dx > 0 ? -1.0f : 1.0f) * (skill.lookAhead + 0.02f - dy);
+                close = close || (dy < 0.07f && std::fabs(dx) < 0.035f);
             }
         }
+    }
+    // As the bomb key does it (the gameplay input's rule).
+    if (skill.bombs && close && p.bombs > 0 && w.bombActive == 0 && w.phase == kPhasePlay) {
+        --p.bombs;
+        w.bombActive = 1;
     }
     float tx = px, ty = 0.8f;
     if (dodge != 0.0f) {
@@ -85,4 +132,8 @@ void SteerPilot(World& w, bool immortal) {
     } else if (ty > py + 0.02f) {
         p.down = 1;
     }
+    memory->up = p.up;
+    memory->down = p.down;
+    memory->left = p.left;
+    memory->right = p.right;
 }

@@ -9,6 +9,7 @@
 #include "font/BitmapFont.h"
 #include "gfx/Draw.h"
 #include "gfx/Gf2D.h"
+#include "screens/NameKeyboardView.h"
 #include "sprite/BitmapCache.h"
 #include "sprite/SpriteCollection.h"
 #include "util/Stream.h"
@@ -196,24 +197,10 @@ bool RenderPreviews(const std::string& dataDir, const std::string& outDir, std::
     {
         Canvas c;
         p.Draw(c, p.Anim(30, 44), 1.0f);
-        const int left = 9, top = 85, cw = 22, ch = 17;
-        for (int i = 0; i <= 96; ++i) {
-            int x = left + cw * (i % 10), y = top + ch * (i / 10);
-            int x1 = x + cw + 1;
-            if (i == 95)
-                x1 = x + 2 * cw + 1;
-            if (i == 96)
-                x1 = x + 4 * cw + 1, x = x + 2 * cw;
-            c.display.FillRect(x, y, x1, y + ch + 1, Color(i == 3 ? 0x0000EF : 0x006644));
-            c.display.DrawRect(x, y, x1, y + ch + 1, Color(0xFFFFFF));
-            String label = i == 95   ? String("Back")
-                           : i == 96 ? String("End")
-                                     : String(char(i + 32));
-            p.font.DrawText(c.display.backBuffer.GetGC(), x + 4, y - 2, label);
-        }
+        DrawNameKeyboard(c.display, p.font, Rect(9, 85, 230, 256), 3);
         String name("ACE PILOT_");
         int w = p.font.TextWidth(name), h = p.font.TextHeight(name);
-        p.Text(c, name, 15 + (195 - w) / 2, 61 + (19 - h) / 2);
+        p.Text(c, name, 9 + (221 - w) / 2, 61 + (19 - h) / 2);
         p.Draw(c, p.Anim(30, 43), 1.0f);
         p.Save(c, "editname");
     }

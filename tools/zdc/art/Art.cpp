@@ -72,7 +72,7 @@ Image Outline(const Image& mask, uint32_t colour) {
 // Outlined text, shaded from `top` to `bottom` over rows 5 to 16 of each line.
 Image OutlinedText(const GlyphStrip& strip, const std::string& text, uint32_t top, uint32_t bottom,
                    uint32_t outline) {
-    Image mask = strip.TextMask(text);
+    Image mask = strip.LabelMask(text);
     Image out = Outline(mask, outline);
     for (int y = 0; y < mask.height; ++y) {
         float t = std::clamp(((y % GlyphStrip::kHeight) - 5) / 11.0f, 0.0f, 1.0f);
@@ -112,7 +112,7 @@ bool MakeLabel(const ArtContext& ctx, const PictureDecl& d, Image* out, std::str
     Params p{d};
     const GlyphStrip& s = *ctx.strip;
     const std::string& style = d.generator;
-    int textWidth = s.TextWidth(d.text);
+    int textWidth = s.LabelWidth(d.text);
     if (style == "caption") {
         Image text = OutlinedText(s, d.text, p.Colour("top", 0xFFFFFF),
                                   p.Colour("bottom", 0xB4DCF4), 0x000000);
@@ -120,10 +120,14 @@ bool MakeLabel(const ArtContext& ctx, const PictureDecl& d, Image* out, std::str
             *out = text;
             return true;
         }
-        // In a box of the given width (centred), so layouts need no widths.
+        // In a box of the given width (centred), so layouts need no widths,
+        // with a margin each side (12 pixels unless given).
         int w = p.Int("w", text.width), h = p.Int("h", text.height);
-        if (text.width > w) {
-            *error = d.where + ": caption \"" + d.text + "\" is wider than " + std::to_string(w);
+        int margin = p.Int("margin", 12);
+        if (text.width + 2 * margin > w) {
+            *error = d.where + ": caption \"" + d.text + "\" is " + std::to_string(text.width) +
+                     " pixels wide, more than " + std::to_string(w) + " less margins of " +
+                     std::to_string(margin);
             return false;
         }
         *out = Image(w, h, 0);

@@ -46,13 +46,14 @@ float Crisp(float c) {
 constexpr float kEmPixels = 14.0f;
 constexpr float kBaseline = 15.0f;
 constexpr float kNarrow = 0.92f;  // the cells are narrower than the face
+constexpr float kWidest = 1.33f;  // how far a narrow glyph may be widened
 
 }  // namespace
 
 bool GlyphStrip::Bake(const std::string& ttfPath, std::string* error) {
-    std::vector<unsigned char> ttf;
     stbtt_fontinfo info;
     if (!LoadFont(ttfPath, &ttf, &info, error)) {
+        ttf.clear();
         return false;
     }
     std::fill(coverage.begin(), coverage.end(), 0.0f);
@@ -67,6 +68,13 @@ bool GlyphStrip::Bake(const std::string& ttfPath, std::string* error) {
         if (!stbtt_GetCodepointBox(&info, code, &ux0, &uy0, &ux1, &uy1))
             continue;
         float sx = sy * kNarrow;
+        // The cells come from a wider face than this one: a glyph whose
+        // advance falls well short of its cell is widened (by at most a
+        // third), so that narrow letters such as f, t and r do not stand
+        // apart from their neighbours in the game's text.
+        const float natural = advance * sx;
+        if (natural > 0)
+            sx *= std::clamp(table.Advance(code) / natural, 1.0f, kWidest);
         // Keep one free column in the cell (the gap to the next glyph).
         int room = std::max(1, cellWidth - 1);
         if ((ux1 - ux0) * sx > room)
@@ -164,6 +172,108 @@ Image GlyphStrip::TextMask(const std::string& text) const {
             }
         }
         x += table.Advance(c);
+    }
+    return out;
+}
+
+namespace {
+
+// One line of a label: where each printable glyph's pen stands, in pixels
+// with fractions, and how far the ink reaches.
+struct LabelLine {
+    std::vector<std::pair<int, float>> glyphs;  // code, pen x
+    float inkRight = 0;
+};
+
+std::vector<LabelLine> LayOutLabel(const stbtt_fontinfo& info, const std::string& text, float sx,
+                                   float sy) {
+    std::vector<LabelLine> lines(1);
+    float pen = 0;
+    int previous = 0;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            lines.emplace_back();
+            pen = 0;
+            previous = 0;
+            continue;
+        }
+        if (c < 32 || c > 126) {
+            continue;
+        }
+        if (previous != 0) {
+            pen += stbtt_GetCodepointKernAdvance(&info, previous, c) * sx;
+        }
+        int advance, lsb;
+        stbtt_GetCodepointHMetrics(&info, c, &advance, &lsb);
+        int x0, y0, x1, y1;
+        stbtt_GetCodepointBitmapBoxSubpixel(&info, c, sx, sy, pen - std::floor(pen), 0, &x0, &y0,
+                                            &x1, &y1);
+        LabelLine& line = lines.back();
+        line.glyphs.emplace_back(c, pen);
+        line.inkRight = std::max(
+            {line.inkRight, pen + advance * sx, x1 > x0 ? std::floor(pen) + float(x1) : 0.0f});
+        pen += advance * sx;
+        previous = c;
+    }
+    return lines;
+}
+
+// The kept face; false before a successful Bake.
+bool OpenFace(const std::vector<unsigned char>& ttf, stbtt_fontinfo* info) {
+    return !ttf.empty() &&
+           stbtt_InitFont(info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
+}
+
+int WidestLine(const std::vector<LabelLine>& lines) {
+    int width = 0;
+    for (const LabelLine& line : lines)
+        width = std::max(width, int(std::ceil(line.inkRight)));
+    return width;
+}
+
+}  // namespace
+
+int GlyphStrip::LabelWidth(const std::string& text) const {
+    stbtt_fontinfo info;
+    if (!OpenFace(ttf, &info))
+        return TextWidth(text);
+    const float sy = stbtt_ScaleForMappingEmToPixels(&info, kEmPixels);
+    return WidestLine(LayOutLabel(info, text, sy * kNarrow, sy));
+}
+
+Image GlyphStrip::LabelMask(const std::string& text) const {
+    stbtt_fontinfo info;
+    if (!OpenFace(ttf, &info))
+        return TextMask(text);
+    const float sy = stbtt_ScaleForMappingEmToPixels(&info, kEmPixels);
+    const float sx = sy * kNarrow;
+    const std::vector<LabelLine> lines = LayOutLabel(info, text, sx, sy);
+    const int width = std::max(1, WidestLine(lines));
+    Image out(width, kHeight * int(lines.size()), 0);
+    for (size_t l = 0; l < lines.size(); ++l) {
+        for (const auto& [c, pen] : lines[l].glyphs) {
+            const float shift = pen - std::floor(pen);
+            int x0, y0, x1, y1;
+            stbtt_GetCodepointBitmapBoxSubpixel(&info, c, sx, sy, shift, 0, &x0, &y0, &x1, &y1);
+            const int w = x1 - x0, h = y1 - y0;
+            if (w <= 0 || h <= 0)
+                continue;
+            std::vector<unsigned char> bmp(static_cast<size_t>(w) * h);
+            stbtt_MakeCodepointBitmapSubpixel(&info, bmp.data(), w, h, w, sx, sy, shift, 0, c);
+            const int ox = int(std::floor(pen)) + x0;
+            const int oy = int(l) * kHeight + int(kBaseline) + y0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const float cov = Crisp(bmp[static_cast<size_t>(y) * w + x] / 255.0f);
+                    const int px = ox + x, py = oy + y;
+                    if (cov <= 0 || !out.Inside(px, py) || py >= (int(l) + 1) * kHeight)
+                        continue;
+                    const int a =
+                        std::max(int(AlphaOf(out.At(px, py))), int(std::lround(cov * 255)));
+                    out.Set(px, py, Argb(a, 255, 255, 255));
+                }
+            }
+        }
     }
     return out;
 }

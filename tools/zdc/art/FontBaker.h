@@ -1,7 +1,8 @@
 // Bakes the game's glyph strip from a TrueType font: the 95 printable ASCII
 // glyphs, each squeezed into its fixed cell of the game's glyph table, as a
-// coverage map. The two font bitmaps and every text label the compiler
-// makes are drawn from this one map, so labels match the game's own text.
+// coverage map, from which the two font bitmaps are drawn. The text labels
+// the compiler makes are set in the same face at the same size, but with
+// the face's own advance widths and kerning, as the fixed cells cannot.
 #pragma once
 
 #include <string>
@@ -31,10 +32,18 @@ public:
     Image TextMask(const std::string& text) const;
     int TextWidth(const std::string& text) const;
 
+    // Lays text out for a label: the strip's face and size, each glyph at
+    // the face's advance width plus the kerning of its pair, line feeds 20
+    // pixels apart, bytes outside 32..126 skipped. Coverage in the alpha
+    // channel, colour white; the image is as wide as the widest line's ink.
+    Image LabelMask(const std::string& text) const;
+    int LabelWidth(const std::string& text) const;
+
     // The solid part of a glyph pixel, as the outline font draws it.
     static bool Solid(float c) { return c >= 0.3f; }
 
 private:
+    std::vector<unsigned char> ttf;  // the face, kept for the labels
     std::vector<float> coverage = std::vector<float>(kWidth * kHeight, 0.0f);
 };
 
