@@ -30,6 +30,12 @@ static inline void CopyInline(const uint16_t* s, uint16_t* d, int n) {
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 8)));
         return;
     }
+#else
+    // The moves below cover at most 8 pixels.
+    if (n > 8) {
+        std::memcpy(d, s, static_cast<size_t>(n) * 2);
+        return;
+    }
 #endif
     if (n >= 4) {
         uint64_t head, tail;
