@@ -154,6 +154,18 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
                     break;
                 }
                 platform::headless::Tap(x, y);
+            } else if (cmd == "down" || cmd == "move" || cmd == "up") {
+                int x = 0, y = 0;
+                if (!(words >> x >> y)) {
+                    fail(cmd + " needs x and y");
+                    break;
+                }
+                if (cmd == "down")
+                    platform::headless::PostStylusDown(x, y);
+                else if (cmd == "move")
+                    platform::headless::PostStylusMove(x, y);
+                else
+                    platform::headless::PostStylusUp(x, y);
             } else if (cmd == "write") {
                 // write PATH HEX...: a file of the scratch game folder, such
                 // as a continue file the next screen will read.

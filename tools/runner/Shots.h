@@ -17,6 +17,7 @@ class Program;
 //   type TEXT           type the rest of the line on the keyboard
 //   focus 0|1           the window loses or gains the focus
 //   tap X Y             stylus down and up at (X, Y)
+//   down X Y / move X Y / up X Y   the stylus touches, drags, lifts
 //   shot FILE.png       save the last presented frame into the output folder
 //   write PATH HEX...   write a file into the game folder (e.g. Data/Continue.dat)
 // Key names: enter, up, down, left, right, a, b, c, app1..app4 (the

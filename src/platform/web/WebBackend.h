@@ -21,9 +21,10 @@
 // once. Everything else runs on the page's main thread.
 //
 // The test mode (the page opened with ?fixed): the clock stands still
-// unless the page steps it, the browser's input is ignored, and the page's
-// script posts input and runs frames one by one through the functions
-// exported below, as the headless runners do natively.
+// unless the page steps it, the focus never changes, and the test runs
+// frames one by one through the functions the backend exports, with the
+// browser's input or posted messages in between, as the headless runners
+// do natively.
 #pragma once
 
 #include <cstdint>

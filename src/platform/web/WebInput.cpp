@@ -174,9 +174,6 @@ uint32_t KeyOfEvent(const EmscriptenKeyboardEvent& event) {
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
-    if (web::FixedStep()) {
-        return EM_FALSE;
-    }
     InputState& input = Input();
     const uint32_t key = KeyOfEvent(*event);
     if (key == VkNone) {
@@ -286,7 +283,7 @@ void Stylus(uint32_t code, double clientX, double clientY) {
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
-    if (web::FixedStep() || event->button != 0 || Input().touchId >= 0) {
+    if (event->button != 0 || Input().touchId >= 0) {
         return EM_FALSE;
     }
     switch (type) {
@@ -306,9 +303,6 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
-    if (web::FixedStep()) {
-        return EM_FALSE;
-    }
     InputState& input = Input();
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
@@ -489,7 +483,7 @@ extern "C" {
 
 // The page's on-screen buttons: a pad button pressed (down 1) or let go.
 EMSCRIPTEN_KEEPALIVE void zarnoth_web_screen_button(int button, int down) {
-    if (platform::web::FixedStep() || button < 0) {
+    if (button < 0) {
         return;
     }
     if (down != 0) {

@@ -2,7 +2,7 @@
 // the folders of the content and of the player, and the fatal error.
 //
 // The program is /zarnoth/zarnoth with the packed content in /zarnoth/Data;
-// the player's files are in /user, which the page keeps in IndexedDB.
+// the player's files are in /user/zarnoth; the page keeps /user in IndexedDB.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -83,8 +83,10 @@ std::vector<std::string> InstalledDataFolders() {
     return {};
 }
 
+// Inside the folder the page keeps, so the game makes it (with Log/) on
+// the player's first visit as on a first start anywhere.
 std::string DefaultUserFolder() {
-    return "/user";
+    return "/user/zarnoth";
 }
 
 void ShowFatalError(const std::string& text) {

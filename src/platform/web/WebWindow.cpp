@@ -62,6 +62,9 @@ WindowSystem& System() {
 
 void SetFocus(bool focused) {
     WindowSystem& system = System();
+    if (web::FixedStep()) {
+        return;  // the test's script alone says what happens
+    }
     if (system.focused == focused || !system.window || !system.window->shown) {
         system.focused = focused;
         return;
@@ -305,6 +308,11 @@ EMSCRIPTEN_KEEPALIVE void zarnoth_web_pass_reset() {
     system.passes = 0;
     system.passSum = 0.0;
     system.passMax = 0.0;
+}
+
+// Whether the game has text input on (typed characters come as MsgChar).
+EMSCRIPTEN_KEEPALIVE int zarnoth_web_text_input() {
+    return platform::System().textInput ? 1 : 0;
 }
 
 // The key a name means (KeyName's names), 0 for none.
