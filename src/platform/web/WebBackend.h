@@ -51,6 +51,9 @@ void PollGamepads();
 // button that was down.
 void ReleaseHeld();
 
+// Puts the last presented frame on the canvas, when it is not there yet.
+void ShowPresented();
+
 // Plays real time on the outputs when Web Audio is not running (no
 // gesture yet, or none in the browser), so buffers are done in time.
 void PaceSilentAudio(double nowMs);

@@ -1,9 +1,11 @@
 // The frame on the page's canvas: the game draws into a 240 x 320 RGB565
-// buffer; EndDraw turns it into RGBA (each channel's top bits repeated, so
-// full intensity is 255, as the headless machine's PNGs are) and hands it to
-// the page, which puts it on a 240 x 320 canvas that the page scales by a
-// whole number with crisp pixels. The last presented RGB565 frame stays
-// readable by the page, for tests that compare it with the native one.
+// buffer; EndDraw keeps it as the presented frame, and once the frame's
+// pass is over (at most once per display refresh) it is turned into RGBA
+// (each channel's top bits repeated, so full intensity is 255, as the
+// headless machine's PNGs are) and handed to the page, which puts it on a
+// 240 x 320 canvas that the page scales by a whole number with crisp
+// pixels. The last presented RGB565 frame stays readable by the page, for
+// tests that compare it with the native one.
 #include <emscripten.h>
 
 #include <cstring>
@@ -31,6 +33,7 @@ struct Display {
     std::vector<uint16_t> presented = std::vector<uint16_t>(kPixels, 0);
     std::vector<uint8_t> rgba = std::vector<uint8_t>(static_cast<size_t>(kPixels) * 4, 255);
     int framesPresented = 0;
+    bool shown = true;  // the presented frame is on the canvas
 };
 
 Display& TheDisplay() {
@@ -82,6 +85,18 @@ void EndDraw() {
     }
     display.drawing = false;
     std::memcpy(display.presented.data(), display.drawBuffer.data(), kPixels * sizeof(uint16_t));
+    ++display.framesPresented;
+    display.shown = false;
+}
+
+namespace web {
+
+void ShowPresented() {
+    Display& display = TheDisplay();
+    if (display.shown || display.framesPresented == 0) {
+        return;
+    }
+    display.shown = true;
     uint8_t* out = display.rgba.data();
     for (int i = 0; i < kPixels; ++i) {
         const unsigned pixel = display.presented[i];
@@ -92,10 +107,10 @@ void EndDraw() {
         out[i * 4 + 1] = static_cast<uint8_t>((g << 2) | (g >> 4));
         out[i * 4 + 2] = static_cast<uint8_t>((b << 3) | (b >> 2));
     }
-    ++display.framesPresented;
     zarnoth_present(display.rgba.data(), kWidth, kHeight);
 }
 
+}  // namespace web
 }  // namespace platform
 
 extern "C" {

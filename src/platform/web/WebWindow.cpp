@@ -99,6 +99,7 @@ void RunOneFrame() {
     ++system.passes;
     system.passSum += took;
     system.passMax = took > system.passMax ? took : system.passMax;
+    web::ShowPresented();
     if (!more) {
         emscripten_cancel_main_loop();
         const LoopEnd end = system.end;
@@ -112,6 +113,7 @@ void RunOneFrame() {
 
 void BrowserFrame() {
     web::PaceSilentAudio(emscripten_get_now());
+    web::ShowPresented();  // a frame drawn outside the loop (at start)
     if (web::FixedStep()) {
         return;  // the page's script runs the frames
     }
