@@ -32,7 +32,9 @@ async function pagePoint(page, x, y) {
   }, x, y);
 }
 
-async function playDom(page, script, { touch = false } = {}) {
+// screenshots: where a PNG of the page goes at every shot, as this prefix
+// followed by the shot's name (none when empty).
+async function playDom(page, script, { touch = false, screenshots = '' } = {}) {
   const shots = {};
   const lines = script.split('\n');
   for (let number = 1; number <= lines.length; ++number) {
@@ -71,6 +73,7 @@ async function playDom(page, script, { touch = false } = {}) {
       const box = await (await page.$(selector)).boundingBox();
       await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     } else if (command === 'shot') {
+      if (screenshots) await page.screenshot({ path: screenshots + words[0] });
       shots[words[0]] = await page.evaluate(() => {
         const pointer = Module._zarnoth_web_frame();
         return Array.from(HEAPU16.subarray(pointer >> 1, (pointer >> 1) + 240 * 320));

@@ -52,6 +52,9 @@ function assertDiffer(shots, a, b) {
   assert.notDeepStrictEqual(shots[a], shots[b], a + ' and ' + b + ' should differ');
 }
 
+// Where a script's page screenshots go ('' for none).
+const prefix = (script) => (shotsDir ? path.join(shotsDir, script + '-') : '');
+
 async function screenshot(page, name) {
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, name) });
 }
@@ -72,7 +75,7 @@ test('the page stays within its download budgets', async () => {
 
 test('one input script gives the native frames at frames 1, 300 and 1800', async ({ browser, url }) => {
   const page = await h.openGame(browser, url, '?fixed');
-  const web = await playDom(page, script('same-pixels.txt'));
+  const web = await playDom(page, script('same-pixels.txt'), { screenshots: prefix('same-pixels') });
   assertSamePixels(web, nativeShots('same-pixels.txt'), 'same-pixels.txt');
   await screenshot(page, 'busy-stage.png');
   assert.deepStrictEqual(page.zarnothErrors.filter((e) => !e.includes('404')), []);
@@ -82,7 +85,7 @@ test('one input script gives the native frames at frames 1, 300 and 1800', async
 test('Enter, the arrows and the mouse drive the menus; the ship moves; the quit menu quits',
      async ({ browser, url }) => {
   const page = await h.openGame(browser, url, '?fixed');
-  const web = await playDom(page, script('menus.txt'));
+  const web = await playDom(page, script('menus.txt'), { screenshots: prefix('menus') });
   assertSamePixels(web, nativeShots('menus.txt'), 'menus.txt');
   assertDiffer(web, 'title.png', 'menu.png');
   assertDiffer(web, 'menu.png', 'menu-down.png');
@@ -140,7 +143,7 @@ test('on a touch phone the buttons show and a finger steers the ship', async ({ 
               'an on-screen button is missing or not below the picture: ' + JSON.stringify(button));
   }
   assert.ok(canvas.right - canvas.left === 320, 'the picture is not 4 device pixels a pixel');
-  const web = await playDom(page, script('touch.txt'), { touch: true });
+  const web = await playDom(page, script('touch.txt'), { touch: true, screenshots: prefix('touch') });
   await screenshot(page, 'touch-phone.png');
   assertSamePixels(web, nativeShots('touch.txt'), 'touch.txt');
   assertDiffer(web, 'stage.png', 'steered.png');
