@@ -20,6 +20,7 @@ if (typeof window !== 'undefined' && typeof document !== 'undefined') {
     Module.zarnothStartMs = performance.now();
     Module.zarnothFirstFrameMs = -1;
     Module.zarnothSyncs = 0;  // writes of the player's folder finished
+    Module.zarnothAudioPeak = 0;
 
     // --- the canvas and the buttons
     const touch = 'ontouchstart' in window || navigator.maxTouchPoints > 0;
@@ -114,10 +115,13 @@ if (typeof window !== 'undefined' && typeof document !== 'undefined') {
         const samples = HEAPF32.subarray(mix >> 2, (mix >> 2) + count * 2);
         const left = out.getChannelData(0);
         const right = out.getChannelData(1);
+        let peak = Module.zarnothAudioPeak;
         for (let i = 0; i < count; ++i) {
           left[i] = samples[i * 2];
           right[i] = samples[i * 2 + 1];
+          peak = Math.max(peak, Math.abs(left[i]), Math.abs(right[i]));
         }
+        Module.zarnothAudioPeak = peak;  // the loudest sample played so far
       };
       node.connect(audio.destination);
       audio.onstatechange = function () {

@@ -24,7 +24,8 @@ async function launchBrowser() {
   return puppeteer.launch({
     executablePath: process.env.ZARNOTH_CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--mute-audio'],
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--mute-audio',
+           '--autoplay-policy=no-user-gesture-required'],
   });
 }
 

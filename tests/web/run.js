@@ -94,6 +94,50 @@ test('Enter, the arrows and the mouse drive the menus; the ship moves; the quit 
   await page.close();
 });
 
+test('a controller moves through the menu as the arrow keys do', async ({ browser, url }) => {
+  // The same moves, once by a key held for one frame and once by a standard
+  // controller's d-pad and then its stick, read through the Gamepad API.
+  const run = async (press, release) => {
+    const page = await h.openGame(browser, url, '?fixed');
+    await page.evaluate(() => {
+      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
+                    timestamp: 0, axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad];
+    });
+    const shots = {};
+    await playDom(page, 'frames 300\nkey enter\nframes 60\n');
+    for (const move of ['one', 'two']) {
+      await page.evaluate(press[move]);
+      await step(page, 1);
+      await page.evaluate(release[move]);
+      await step(page, 20);
+      shots[move] = await h.frame565(page);
+    }
+    await page.close();
+    return shots;
+  };
+  // Page code, run in the page.
+  const arrow = (type) => "window.dispatchEvent(new KeyboardEvent('" + type +
+                          "', { key: 'ArrowDown', code: 'ArrowDown' }))";
+  const keys = await run({ one: arrow('keydown'), two: arrow('keydown') },
+                         { one: arrow('keyup'), two: arrow('keyup') });
+  const pad = await run(
+    { one: 'testPad.buttons[13] = { pressed: true, value: 1 }', two: 'testPad.axes[1] = 0.9' },
+    { one: 'testPad.buttons[13] = { pressed: false, value: 0 }', two: 'testPad.axes[1] = 0.1' });
+  assert.notDeepStrictEqual(keys.one, keys.two, 'the arrow key did not move the cursor');
+  assert.deepStrictEqual(pad.one, keys.one, 'the d-pad does not move as the arrow key');
+  assert.deepStrictEqual(pad.two, keys.two, 'the stick does not move as the arrow key');
+});
+
+test('sound plays through Web Audio once a key is pressed', async ({ browser, url }) => {
+  const page = await h.openGame(browser, url);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => Module.zarnothAudioPeak > 0.01, { timeout: 15000 });
+  await page.close();
+});
+
 test('a high score typed in is still there after a reload', async ({ browser, url }) => {
   const page = await h.openGame(browser, url, '?fixed');
   // A name entry left pending (marker 2, the name "ACE", a score of 50000),
@@ -169,6 +213,8 @@ test('on a touch phone the buttons show and a finger steers the ship', async ({ 
         ++failed;
         console.log('FAIL ' + name + '\n     ' + (error.stack || error));
       }
+      // A failed case may leave its pages open; the next starts clean.
+      for (const page of (await browser.pages()).slice(1)) await page.close();
     }
   } finally {
     await browser.close();

@@ -45,7 +45,7 @@ void AdvanceFixedClock(uint32_t ms);
 
 // Registers the browser's input callbacks (once).
 void InstallInput();
-// Reads the controllers; called once per frame, before the frame.
+// Reads the controllers; called before each frame.
 void PollGamepads();
 // Forgets what is held (the page lost the focus): releases every key and
 // button that was down.

@@ -399,10 +399,12 @@ void PollGamepads() {
     const int count = emscripten_get_num_gamepads();
     for (int index = 0; index < kMaxPads; ++index) {
         EmscriptenGamepadEvent state;
+        // Only pads the browser maps to the standard layout have known
+        // buttons; others would press arbitrary ones.
         const bool connected =
             index < count &&
             emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
-            state.connected;
+            state.connected && std::strcmp(state.mapping, "standard") == 0;
         Pad& pad = input.pads[index];
         if (!connected) {
             if (pad.connected) {

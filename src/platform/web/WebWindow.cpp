@@ -86,13 +86,14 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
     return EM_FALSE;
 }
 
-// Runs one frame of the program and times it; ends the loop, and the
+// Reads the controllers, then runs one frame of the program and times it; ends the loop, and the
 // program, when the frame says so.
 void RunOneFrame() {
     WindowSystem& system = System();
     if (system.frame == nullptr) {
         return;
     }
+    web::PollGamepads();
     const double before = emscripten_get_now();
     const bool more = system.frame(system.arg);
     const double took = emscripten_get_now() - before;
@@ -117,7 +118,6 @@ void BrowserFrame() {
     if (web::FixedStep()) {
         return;  // the page's script runs the frames
     }
-    web::PollGamepads();
     RunOneFrame();
 }
 
