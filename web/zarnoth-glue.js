@@ -29,23 +29,29 @@ if (typeof window !== 'undefined' && typeof document !== 'undefined') {
       document.body.classList.add('touch');
     }
     function layout() {
-      const ratio = window.devicePixelRatio || 1;
+      const pixelRatio = window.devicePixelRatio || 1;
       const padHeight = touch ? pad.getBoundingClientRect().height : 0;
       const width = window.innerWidth;
       const height = window.innerHeight - padHeight;
       // Device pixels per game pixel: a whole number, at least 1.
-      const scale = Math.max(1, Math.floor(Math.min(width * ratio / kWidth, height * ratio / kHeight)));
-      canvas.style.width = (kWidth * scale / ratio) + 'px';
-      canvas.style.height = (kHeight * scale / ratio) + 'px';
+      const scale = Math.max(1, Math.floor(Math.min(width * pixelRatio / kWidth,
+                                                    height * pixelRatio / kHeight)));
+      canvas.style.width = (kWidth * scale / pixelRatio) + 'px';
+      canvas.style.height = (kHeight * scale / pixelRatio) + 'px';
       Module.zarnothScale = scale;
     }
     window.addEventListener('resize', layout);
-    // A change of the pixel ratio (a zoom, another screen) is no resize.
+    // A change of the pixel ratio (a zoom, another screen) need not come
+    // with a resize: it is looked at every display refresh.
+    let ratio = window.devicePixelRatio;
     function watchRatio() {
-      const query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
-      query.addEventListener('change', function () { layout(); watchRatio(); }, { once: true });
+      if (window.devicePixelRatio !== ratio) {
+        ratio = window.devicePixelRatio;
+        layout();
+      }
+      window.requestAnimationFrame(watchRatio);
     }
-    watchRatio();
+    window.requestAnimationFrame(watchRatio);
     layout();
 
     const image = context2d.createImageData(kWidth, kHeight);

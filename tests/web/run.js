@@ -138,7 +138,7 @@ test('sound plays through Web Audio once a key is pressed', async ({ browser, ur
   await page.close();
 });
 
-test('a high score typed in is still there after a reload', async ({ browser, url }) => {
+test('a high score typed in, and what the page hid with, are still there after a reload', async ({ browser, url }) => {
   const page = await h.openGame(browser, url, '?fixed');
   // A name entry left pending (marker 2, the name "ACE", a score of 50000),
   // written into the player's folder the game has made.
@@ -170,10 +170,26 @@ test('a high score typed in is still there after a reload', async ({ browser, ur
   await playDom(page, 'frames 300\nkey enter\nframes 60\ntap 120 151\nframes 6\ntap 120 151\n' +
                       'frames 90\n');
   await screenshot(page, 'high-scores-after-reload.png');
+
+  // A file written without a save's swap (the day's log grows so) is kept
+  // when the page hides.
+  const before = await page.evaluate(() => {
+    FS.writeFile('/user/zarnoth/Log/kept.txt', 'kept');
+    return Module.zarnothSyncs;
+  });
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((n) => Module.zarnothSyncs > n, { timeout: 10000 }, before);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.zarnothFirstFrameMs >= 0);
+  assert.strictEqual(await page.evaluate(() =>
+    FS.readFile('/user/zarnoth/Log/kept.txt', { encoding: 'utf8' })), 'kept');
   await page.close();
 });
 
-test('on a touch phone the buttons show and a finger steers the ship', async ({ browser, url }) => {
+test('on a touch phone the buttons show and a finger steers the ship; the picture fits the window', async ({ browser, url }) => {
   const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const page = await h.openGame(browser, url, '?fixed', phone);
   const boxes = await page.evaluate(() => ['#canvas', '#button-fire', '#button-bomb',
@@ -197,6 +213,15 @@ test('on a touch phone the buttons show and a finger steers the ship', async ({ 
   const desk = await h.openGame(browser, url, '?fixed');
   assert.strictEqual(await desk.evaluate(() =>
     getComputedStyle(document.getElementById('pad')).display), 'none');
+  // The picture follows the window: the largest whole enlargement that fits,
+  // in device pixels.
+  const width = () => desk.evaluate(() => Module.canvas.getBoundingClientRect().width);
+  assert.strictEqual(await width(), 480);
+  await desk.setViewport({ width: 1000, height: 1000 });
+  await desk.waitForFunction(() => Module.canvas.getBoundingClientRect().width === 720);
+  // 1500 device pixels square: 4 of them a pixel, 640 CSS pixels wide.
+  await desk.setViewport({ width: 1000, height: 1000, deviceScaleFactor: 1.5 });
+  await desk.waitForFunction(() => Module.canvas.getBoundingClientRect().width === 640);
   await desk.close();
 });
 
