@@ -164,6 +164,8 @@ if (typeof window !== 'undefined' && typeof document !== 'undefined') {
       });
     }
     Module.zarnothSave = save;
+    // Whether a write of the player's folder is under way or asked for.
+    Module.zarnothSaving = function () { return syncing || again; };
     function inUserFolder(path) {
       return typeof path === 'string' && (path === '/user' || path.startsWith('/user/'));
     }
@@ -200,6 +202,14 @@ if (typeof window !== 'undefined' && typeof document !== 'undefined') {
         save();
       }
     });
-    window.addEventListener('pagehide', save);
+    // Leaving for good ends the game as closing its window would, so the
+    // screen showing saves what it keeps; a page kept for going back to
+    // (persisted) stays as it is.
+    window.addEventListener('pagehide', function (event) {
+      if (!event.persisted && Module._zarnoth_web_close) {
+        Module._zarnoth_web_close();
+      }
+      save();
+    });
   })();
 }

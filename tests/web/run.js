@@ -149,13 +149,19 @@ test('a high score typed in, and what the page hid with, are still there after a
   await playDom(page, 'frames 300\nkey enter\nframes 60\ntap 120 121\nframes 6\ntap 120 121\n' +
                       'frames 75\nkey enter\nframes 90\n');
   await screenshot(page, 'name-entry.png');
-  const syncs = await page.evaluate(() => Module.zarnothSyncs);
   await playDom(page, 'key backspace\nkey backspace\nkey backspace\nframes 2\ntype ZWEB\n' +
                       'frames 10\nkey enter\nframes 90\n');
   await screenshot(page, 'high-scores.png');
-  // The table is saved as its screen is left (Back, chosen by two taps).
-  await playDom(page, 'tap 183 284\nframes 6\ntap 183 284\nframes 60\n');
-  await page.waitForFunction((n) => Module.zarnothSyncs > n, { timeout: 10000 }, syncs);
+  // The table is saved as its screen is left: here by the page going away
+  // while it shows, as a player closing the tab.
+  const beforeHide = await page.evaluate(() => {
+    window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+    return Module.zarnothSyncs;
+  });
+  // Every write asked for, the table's last, has ended.
+  await page.waitForFunction((n) => Module.zarnothSyncs > n && !Module.zarnothSaving(),
+                             { timeout: 10000 }, beforeHide);
+  assert.strictEqual(await page.evaluate(() => Module.zarnothExitCode), 0);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.Module && Module.zarnothFirstFrameMs >= 0);
   const saved = await page.evaluate(() => {
@@ -181,7 +187,8 @@ test('a high score typed in, and what the page hid with, are still there after a
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
-  await page.waitForFunction((n) => Module.zarnothSyncs > n, { timeout: 10000 }, before);
+  await page.waitForFunction((n) => Module.zarnothSyncs > n && !Module.zarnothSaving(),
+                             { timeout: 10000 }, before);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.Module && Module.zarnothFirstFrameMs >= 0);
   assert.strictEqual(await page.evaluate(() =>

@@ -288,6 +288,20 @@ EMSCRIPTEN_KEEPALIVE int zarnoth_web_step(int ms) {
     return platform::System().frame != nullptr ? 1 : 0;
 }
 
+// The page is going away for good: ends the game as closing its window
+// does (the current screen leaves, saving what it keeps, such as a new high
+// score), running frames until it has ended, at most 60.
+EMSCRIPTEN_KEEPALIVE void zarnoth_web_close() {
+    auto& system = platform::System();
+    if (system.frame == nullptr) {
+        return;
+    }
+    platform::web::Post(platform::MsgCommand, platform::CommandClose, 0);
+    for (int i = 0; i < 60 && system.frame != nullptr; ++i) {
+        platform::RunOneFrame();
+    }
+}
+
 // Test mode: queues a message as the browser's input would.
 EMSCRIPTEN_KEEPALIVE void zarnoth_web_post(int code, int wParam, int lParam) {
     platform::web::Post(static_cast<uint32_t>(code), static_cast<uintptr_t>(wParam), lParam);
