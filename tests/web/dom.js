@@ -36,6 +36,14 @@ async function pagePoint(page, x, y) {
 // followed by the shot's name (none when empty).
 async function playDom(page, script, { touch = false, screenshots = '' } = {}) {
   const shots = {};
+  // The browser may hand an input event to the page after the call that
+  // sent it has returned: each command waits until the messages it makes
+  // are queued, so they reach the same frame as on the headless machine.
+  let queued = await page.evaluate(() => Module._zarnoth_web_queued());
+  const expect = async (count) => {
+    queued += count;
+    await page.waitForFunction((n) => Module._zarnoth_web_queued() >= n, { timeout: 5000 }, queued);
+  };
   const lines = script.split('\n');
   for (let number = 1; number <= lines.length; ++number) {
     const line = lines[number - 1].replace(/#.*/, '').trim();
@@ -43,18 +51,26 @@ async function playDom(page, script, { touch = false, screenshots = '' } = {}) {
     const [command, ...words] = line.split(/\s+/);
     const fail = (message) => { throw new Error('line ' + number + ': ' + message); };
     const key = () => kKeys[words[0]] || fail('no browser key for ' + words[0]);
-    if (command === 'frames') {
-      await step(page, Math.trunc(Number(words[0])));
-    } else if (command === 'wait') {
-      await step(page, Math.floor(Number(words[0]) * 1000 / kFrameMs + 0.5));
+    if (command === 'frames' || command === 'wait') {
+      const count = command === 'frames' ? Math.trunc(Number(words[0]))
+                                         : Math.floor(Number(words[0]) * 1000 / kFrameMs + 0.5);
+      if (count > 0) {
+        await step(page, count);
+        queued = 0;
+      }
     } else if (command === 'key') {
       await page.keyboard.press(key());
+      await expect(2);
     } else if (command === 'hold') {
       await page.keyboard.down(key());
+      await expect(1);
     } else if (command === 'release') {
       await page.keyboard.up(key());
+      await expect(1);
     } else if (command === 'type') {
-      await page.keyboard.type(line.slice(4).trim());
+      const text = line.slice(4).trim();
+      await page.keyboard.type(text);
+      await expect(2 * text.length);
     } else if (command === 'tap' || command === 'down' || command === 'move' || command === 'up') {
       const point = await pagePoint(page, Number(words[0]), Number(words[1]));
       if (touch) {
@@ -68,10 +84,12 @@ async function playDom(page, script, { touch = false, screenshots = '' } = {}) {
         if (command === 'down') await page.mouse.down();
         if (command === 'up') await page.mouse.up();
       }
+      await expect(command === 'tap' ? 2 : 1);
     } else if (command === 'button') {
       const selector = kButtons[words[0]] || fail('no on-screen button for ' + words[0]);
       const box = await (await page.$(selector)).boundingBox();
       await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await expect(2);
     } else if (command === 'shot') {
       if (screenshots) await page.screenshot({ path: screenshots + words[0] });
       shots[words[0]] = await page.evaluate(() => {

@@ -307,6 +307,12 @@ EMSCRIPTEN_KEEPALIVE void zarnoth_web_post(int code, int wParam, int lParam) {
     platform::web::Post(static_cast<uint32_t>(code), static_cast<uintptr_t>(wParam), lParam);
 }
 
+// Messages queued and not yet dispatched: the test waits for the input it
+// gave to arrive before it runs the next frame.
+EMSCRIPTEN_KEEPALIVE int zarnoth_web_queued() {
+    return static_cast<int>(platform::System().queue.size());
+}
+
 // The frames timed so far and their mean and largest time, in ms; reset
 // clears them.
 EMSCRIPTEN_KEEPALIVE int zarnoth_web_passes() {
