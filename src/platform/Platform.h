@@ -6,9 +6,11 @@
 // Three backends implement this header and are chosen at link time:
 // platform/sdl (the real program), platform/headless (tests and tools) and
 // platform/web (the program in a browser). All share platform/posix (the
-// file system) and platform/common (the key and button names). Nothing outside platform/ includes
-// SDL or an operating system header. Every input event and every clock reading reaches the game
-// through this layer, in one order, so a run can be recorded and replayed.
+// file system) and platform/common (the key and button names, the in-memory
+// frame buffer, the desktop's main loop). Nothing outside platform/
+// includes SDL or an operating system header. Every input event and every
+// clock reading reaches the game through this layer, in one order, so a
+// run can be recorded and replayed.
 //
 // Threads: everything except the audio section and the file functions is
 // called from the game (user-interface) thread only.
