@@ -8,6 +8,7 @@
 #include "context/GameContext.h"
 #include "context/ScreenNames.h"
 #include "game/ContinueFile.h"
+#include "game/ContinueRules.h"
 #include "platform/Platform.h"
 #include "sprite/SpriteCollection.h"
 #include "util/Log.h"
@@ -82,9 +83,13 @@ void GameplayState::ResetScreen() {
     quitMenuClock = 0.0f;
 }
 
+ScoreRules GameplayState::RulesChosen() const {
+    return Game().settings.classicScoring ? ScoreRules::Classic : ScoreRules::Arcade;
+}
+
 void GameplayState::StartGame(int32_t stage) {
     ResetScreen();
-    world.LoadStage(Game().sprites, EffectSounds());
+    world.LoadStage(Game().sprites, EffectSounds(), RulesChosen());
     if (stage == 0) {
         ResumeSavedGame();
     } else {
@@ -101,6 +106,12 @@ void GameplayState::StartGame(int32_t stage) {
 
 void GameplayState::ResumeSavedGame() {
     const String path = ContinueFilePath();
+    // The game goes on by the rules it was started with; without a word on
+    // them, by the settings' rules.
+    ScoreRules rules = RulesChosen();
+    LoadContinueRules(ContinueRulesPath(), &rules);
+    DeleteFile(ContinueRulesPath());
+    world.rules = rules;
     bool damaged = false;
     {
         FileInStream in(path);
@@ -115,7 +126,7 @@ void GameplayState::ResumeSavedGame() {
         WriteLog("Saved game damaged or not for this stage file, new game:" + path);
         ResetScreen();
         playTime = 0.0f;
-        world.LoadStage(Game().sprites, EffectSounds());
+        world.LoadStage(Game().sprites, EffectSounds(), RulesChosen());
     }
 }
 
@@ -135,6 +146,8 @@ bool GameplayState::Leave() {
         const bool saved = out.IsOpen() && WriteInt32(out, ContinueSavedGame) && SaveGame(out);
         if (!out.Close() || !saved) {
             Game().ReportSaveFailure("the game");
+        } else {
+            SaveContinueRules(ContinueRulesPath(), world.rules);
         }
     }
     StopAllSounds();
@@ -159,7 +172,9 @@ void GameplayState::FinishGame() {
         return;
     }
     Game().score = world.score;
+    Game().scoreClassic = world.rules == ScoreRules::Classic;
     DeleteFile(ContinueFilePath());
+    DeleteFile(ContinueRulesPath());
     SetNextState(kScreenHighScore);
 }
 
