@@ -164,12 +164,17 @@ test('a high score typed in, and what the page hid with, are still there after a
   assert.strictEqual(await page.evaluate(() => Module.zarnothExitCode), 0);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.Module && Module.zarnothFirstFrameMs >= 0);
+  // The table of the scoring rules in play (classic or arcade).
   const saved = await page.evaluate(() => {
-    try {
-      return Array.from(FS.readFile('/user/zarnoth/Highscore.dat'));
-    } catch (error) {
-      return [];
+    const bytes = [];
+    for (const name of ['Highscore.dat', 'HighscoreArcade.dat']) {
+      try {
+        bytes.push(...FS.readFile('/user/zarnoth/' + name));
+      } catch (error) {
+        // not written under these rules
+      }
     }
+    return bytes;
   });
   assert.ok(Buffer.from(saved).toString('latin1').includes('ZWEB'),
             'the reloaded page has no high score named ZWEB');
