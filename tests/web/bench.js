@@ -1,7 +1,8 @@
 // The web build's benchmark (scripts/web --bench): how soon the first
 // frame shows after the page starts loading, and the game's frame (update
 // and render, performance.now() around each pass) in the browser against
-// the native game's in the same run, both playing same-pixels.txt.
+// the native game's in the same run, both playing same-pixels.txt (the
+// middle of three plays each).
 //
 //   node tests/web/bench.js BUILD_WEB ZDC DATA
 'use strict';
@@ -38,14 +39,23 @@ function native() {
       firsts.push(await page.evaluate(() => Module.zarnothFirstFrameMs));
       await page.close();
     }
-    const page = await h.openGame(browser, server.url, '?fixed');
-    await page.evaluate(() => Module._zarnoth_web_pass_reset());
-    await playDom(page, play);
-    const web = await page.evaluate(() => ({ frames: Module._zarnoth_web_passes(),
+    // Three plays each, taken in turns, and the middle one's mean: the
+    // machine is shared, so a single play may land on a busy moment.
+    const webs = [];
+    const bases = [];
+    for (let i = 0; i < 3; ++i) {
+      const page = await h.openGame(browser, server.url, '?fixed');
+      await page.evaluate(() => Module._zarnoth_web_pass_reset());
+      await playDom(page, play);
+      webs.push(await page.evaluate(() => ({ frames: Module._zarnoth_web_passes(),
                                              mean: Module._zarnoth_web_pass_mean_ms(),
-                                             max: Module._zarnoth_web_pass_max_ms() }));
-    await page.close();
-    const base = native();
+                                             max: Module._zarnoth_web_pass_max_ms() })));
+      await page.close();
+      bases.push(native());
+    }
+    const middle = (runs) => runs.slice().sort((a, b) => a.mean - b.mean)[1];
+    const web = middle(webs);
+    const base = middle(bases);
     const first = Math.min(...firsts);
     const ratio = web.mean / base.mean;
     console.log('first frame after the page starts loading: ' + firsts.map((t) => t.toFixed(0))
