@@ -130,6 +130,16 @@ bool Program::Pass() {
     return !loopEnded;
 }
 
+bool Program::Frame() {
+    const int before = idlePasses;
+    while (Pass()) {
+        if (idlePasses != before) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Program::IdlePass() {
     ++idlePasses;
     if (!idleStarted) {
@@ -268,11 +278,14 @@ int GameMain(int argc, const char* const* argv) {
         case CommandLine::Action::Run:
             break;
     }
-    Program program(line.options, {});
-    if (!program.Start()) {
-        return program.StartExitCode();
+    // Lives past GameMain: in the browser the page runs the loop after
+    // main has returned.
+    static std::unique_ptr<Program> program;
+    program = std::make_unique<Program>(line.options, Program::AddStates{});
+    if (!program->Start()) {
+        return program->StartExitCode();
     }
-    while (program.Pass()) {
-    }
-    return program.Finish();
+    return platform::RunMainLoop([](void* p) { return static_cast<Program*>(p)->Frame(); },
+                                 [](void* p) { return static_cast<Program*>(p)->Finish(); },
+                                 program.get());
 }

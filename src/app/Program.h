@@ -50,6 +50,12 @@ public:
     // waiting runs one idle pass (a frame when the window is visible and
     // active). False once the loop has ended.
     bool Pass();
+    // One frame of the main loop: passes until the messages waiting have
+    // been dispatched and one idle pass has run. False once the loop has
+    // ended. Calling it until it returns false runs the same passes as
+    // calling Pass; where the system drives the loop (the browser, once
+    // per display refresh) it is the loop's body.
+    bool Frame();
     // Shut-down: sends the current screen to kScreenShutDown so it receives Leave,
     // closes the display and destroys the application object and window.
     // Returns the exit code: the quit message's code when the loop ended on

@@ -122,6 +122,10 @@ void CopyPixels(const uint16_t* s, uint16_t* d, int n) {
     CopyInline(s, d, n);
 }
 
+void CopyPixelsPortable(const uint16_t* s, uint16_t* d, int n) {
+    CopyPortable(s, d, n);
+}
+
 void Copy(const Area& r) {
     const uint16_t* s = r.s;
     uint16_t* d = r.d;

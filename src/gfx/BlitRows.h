@@ -31,6 +31,9 @@ void KeyBlend(const Area& area, uint16_t key, int a);
 
 // n pixels from s to d, short runs without a call to memcpy.
 void CopyPixels(const uint16_t* s, uint16_t* d, int n);
+// The same with the plain moves alone, as builds without the x86 ones copy
+// (the browser's).
+void CopyPixelsPortable(const uint16_t* s, uint16_t* d, int n);
 
 // The instruction sets the loops can use; tests run each form.
 enum class Isa { Plain, Sse2, Avx2 };

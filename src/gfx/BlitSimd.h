@@ -16,22 +16,13 @@
 
 namespace blit {
 
-// n pixels; source and target do not overlap. Short runs, the common case
-// in sprites, are copied in a few overlapping moves.
-static inline void CopyInline(const uint16_t* s, uint16_t* d, int n) {
-#if ZARNOTH_BLIT_X86
-    if (n >= 8) {
-        int i = 0;
-        for (; i + 8 < n; i += 8) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 8),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 8)));
-        return;
-    }
-#endif
-    if (n >= 4) {
+// n pixels with plain moves, where the x86 ones are not compiled; source
+// and target do not overlap. Short runs, the common case in sprites, take
+// two overlapping moves.
+static inline void CopyPortable(const uint16_t* s, uint16_t* d, int n) {
+    if (n > 8) {
+        std::memcpy(d, s, static_cast<size_t>(n) * 2);
+    } else if (n >= 4) {
         uint64_t head, tail;
         std::memcpy(&head, s, 8);
         std::memcpy(&tail, s + n - 4, 8);
@@ -46,6 +37,23 @@ static inline void CopyInline(const uint16_t* s, uint16_t* d, int n) {
     } else if (n == 1) {
         d[0] = s[0];
     }
+}
+
+// n pixels; source and target do not overlap.
+static inline void CopyInline(const uint16_t* s, uint16_t* d, int n) {
+#if ZARNOTH_BLIT_X86
+    if (n >= 8) {
+        int i = 0;
+        for (; i + 8 < n; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 8),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 8)));
+        return;
+    }
+#endif
+    CopyPortable(s, d, n);
 }
 
 #if ZARNOTH_BLIT_X86

@@ -3,12 +3,14 @@
 // clock, files found through the program's folders, and a wave-out style
 // audio output.
 //
-// Two backends implement this header and are chosen at link time:
-// platform/sdl (the real program) and platform/headless (tests and tools).
-// Both share platform/posix (the file system) and platform/common (the key
-// and button names). Nothing outside platform/ includes SDL or an operating
-// system header. Every input event and every clock reading reaches the game
-// through this layer, in one order, so a run can be recorded and replayed.
+// Three backends implement this header and are chosen at link time:
+// platform/sdl (the real program), platform/headless (tests and tools) and
+// platform/web (the program in a browser). All share platform/posix (the
+// file system) and platform/common (the key and button names, the in-memory
+// frame buffer, the desktop's main loop). Nothing outside platform/
+// includes SDL or an operating system header. Every input event and every
+// clock reading reaches the game through this layer, in one order, so a
+// run can be recorded and replayed.
 //
 // Threads: everything except the audio section and the file functions is
 // called from the game (user-interface) thread only.
@@ -121,6 +123,16 @@ struct ClientRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 ClientRect GetClientRect(Window window);
+
+// Runs the program's main loop: calls frame(arg) until it returns false,
+// then end(arg), whose result is the exit code. On the desktop and headless
+// this is a plain loop and RunMainLoop returns the code. In the browser the
+// page owns the loop: frame runs once per display refresh, after main has
+// returned to the page, so arg must outlive the caller; RunMainLoop does
+// not return there.
+using LoopFrame = bool (*)(void* arg);
+using LoopEnd = int (*)(void* arg);
+int RunMainLoop(LoopFrame frame, LoopEnd end, void* arg);
 
 // Non-blocking: takes the next message if there is one.
 bool PeekMessage(Message* message);

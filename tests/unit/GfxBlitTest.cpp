@@ -181,6 +181,34 @@ const Mode kModes[] = {
     {"key blend", 1, 1, 0.3f}, {"opaque blend", 0, 1, 1.0f}, {"faint", 1, 1, 0.02f},
 };
 
+// Every run length the copies split differently, with the x86 moves where
+// the build has them and with the plain ones every build may use: each
+// pixel of the run arrives and nothing beside it is touched.
+TEST(GfxBlitTest, RunCopiesMoveEveryPixelAndNoMore) {
+    using Copy = void (*)(const uint16_t*, uint16_t*, int);
+    const struct {
+        const char* name;
+        Copy copy;
+    } forms[] = {{"CopyPixels", blit::CopyPixels},
+                 {"CopyPixelsPortable", blit::CopyPixelsPortable}};
+    for (const auto& form : forms) {
+        for (int n = 0; n <= 70; ++n) {
+            std::vector<uint16_t> source(static_cast<size_t>(n) + 2);
+            for (size_t i = 0; i < source.size(); ++i) {
+                source[i] = static_cast<uint16_t>(0x1000 + i);
+            }
+            std::vector<uint16_t> target(static_cast<size_t>(n) + 2, 0xBEEF);
+            form.copy(source.data() + 1, target.data() + 1, n);
+            EXPECT_EQ(target.front(), 0xBEEF) << form.name << " " << n;
+            EXPECT_EQ(target.back(), 0xBEEF) << form.name << " " << n;
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(target[static_cast<size_t>(i) + 1], source[static_cast<size_t>(i) + 1])
+                    << form.name << " run of " << n << ", pixel " << i;
+            }
+        }
+    }
+}
+
 TEST(GfxBlitTest, ClippingAgainstTargetAndSource) {
     struct Case {
         const char* name;

@@ -1,6 +1,8 @@
 // Scripted screenshots of the real game on the headless backend.
 #include "Shots.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,14 +40,32 @@ bool KeyCode(const std::string& name, uint32_t* vk) {
 
 }  // namespace
 
+namespace {
+// The time the frames run so far took in the program's passes.
+FrameTimes frameTimes;
+}  // namespace
+
+FrameTimes RunFrameTimes() {
+    return frameTimes;
+}
+
 bool RunGameFrame(Program& program) {
     platform::headless::AdvanceClock(kRunFrameMs);
     int before = program.FramesRun();
+    const auto start = std::chrono::steady_clock::now();
+    bool more = true;
     for (int pass = 0; pass < 100000 && program.FramesRun() == before; ++pass) {
-        if (!program.Pass())
-            return false;
+        if (!program.Pass()) {
+            more = false;
+            break;
+        }
     }
-    return program.FramesRun() != before;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++frameTimes.frames;
+    frameTimes.totalMs += ms;
+    frameTimes.maxMs = std::max(frameTimes.maxMs, ms);
+    return more && program.FramesRun() != before;
 }
 
 bool MakeScratchGame(const std::string& tag, const std::string& dataDir, fs::path* folder,
@@ -154,6 +174,22 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
                     break;
                 }
                 platform::headless::Tap(x, y);
+            } else if (cmd == "down" || cmd == "move" || cmd == "up") {
+                int x = 0, y = 0;
+                if (!(words >> x >> y)) {
+                    fail(cmd + " needs x and y");
+                    break;
+                }
+                if (cmd == "down")
+                    platform::headless::PostStylusDown(x, y);
+                else if (cmd == "move")
+                    platform::headless::PostStylusMove(x, y);
+                else
+                    platform::headless::PostStylusUp(x, y);
+            } else if (cmd == "report-frames") {
+                const FrameTimes times = RunFrameTimes();
+                std::printf("native frames %d mean %.4f ms max %.4f ms\n", times.frames,
+                            times.frames > 0 ? times.totalMs / times.frames : 0.0, times.maxMs);
             } else if (cmd == "write") {
                 // write PATH HEX...: a file of the scratch game folder, such
                 // as a continue file the next screen will read.

@@ -17,8 +17,11 @@ class Program;
 //   type TEXT           type the rest of the line on the keyboard
 //   focus 0|1           the window loses or gains the focus
 //   tap X Y             stylus down and up at (X, Y)
+//   down X Y / move X Y / up X Y   the stylus touches, drags, lifts
 //   shot FILE.png       save the last presented frame into the output folder
 //   write PATH HEX...   write a file into the game folder (e.g. Data/Continue.dat)
+//   report-frames       print how many frames ran and their mean and largest
+//                       time in the program's passes (for the web benchmark)
 // Key names: enter, up, down, left, right, a, b, c, app1..app4 (the
 // handheld's keys, on their default keys), or a key's own name of one word
 // (Escape, Space, Backspace, W, 7).
@@ -30,6 +33,15 @@ constexpr int kRunFrameMs = 16;
 // Runs one frame: moves the virtual clock on by kRunFrameMs and passes the
 // program's loop until a frame ran. False when the game ended.
 bool RunGameFrame(Program& program);
+
+// What RunGameFrame measured since the runner started: wall time in the
+// program's passes, without the clock's move.
+struct FrameTimes {
+    int frames = 0;
+    double totalMs = 0.0;
+    double maxMs = 0.0;
+};
+FrameTimes RunFrameTimes();
 
 // A scratch game folder for running the game from a built Data folder:
 // "<temp>/zarnoth_zdc_TAG_<pid>" with a copy of dataDir as Data and an empty Log,

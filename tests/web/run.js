@@ -1,0 +1,264 @@
+// The browser tests of the web build (scripts/test's "web" stage): the
+// page from the local server in the system's Chromium, headless, driven
+// through the DevTools protocol. Every scripted run is also played by the
+// native game on the headless machine (zdc shots) and each shot must be
+// the same pixels (the RGB565 frame the page presents, before scaling).
+//
+//   node tests/web/run.js BUILD_WEB ZDC DATA [SHOTS_DIR]
+// SHOTS_DIR, when given, receives PNG screenshots of the page.
+'use strict';
+const assert = require('assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const h = require('./harness');
+const { playDom, step } = require('./dom');
+const { readRgbPng, rgbOf565 } = require('./png');
+
+const [site, zdc, data, shotsDir] = process.argv.slice(2);
+if (!site || !zdc || !data) {
+  console.error('usage: node run.js BUILD_WEB ZDC DATA [SHOTS_DIR]');
+  process.exit(2);
+}
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zarnoth-web-'));
+const script = (name) => fs.readFileSync(path.join(__dirname, name), 'utf8');
+
+// The native shots of a script, as RGB bytes by name.
+function nativeShots(name) {
+  const out = path.join(scratch, path.basename(name, '.txt'));
+  execFileSync(zdc, ['shots', path.join(__dirname, name), data, out], { stdio: 'inherit' });
+  const shots = {};
+  for (const file of fs.readdirSync(out)) shots[file] = readRgbPng(path.join(out, file)).rgb;
+  return shots;
+}
+
+function assertSamePixels(web, native, what) {
+  assert.deepStrictEqual(Object.keys(web).sort(), Object.keys(native).sort(), what + ': shots');
+  for (const name of Object.keys(native)) {
+    const rgb = rgbOf565(web[name]);
+    let differing = 0;
+    for (let i = 0; i < rgb.length; i += 3) {
+      if (rgb[i] !== native[name][i] || rgb[i + 1] !== native[name][i + 1] ||
+          rgb[i + 2] !== native[name][i + 2]) ++differing;
+    }
+    assert.strictEqual(differing, 0, what + ': ' + name + ' differs from the native frame in ' +
+                       differing + ' pixels');
+  }
+}
+
+function assertDiffer(shots, a, b) {
+  assert.notDeepStrictEqual(shots[a], shots[b], a + ' and ' + b + ' should differ');
+}
+
+// Where a script's page screenshots go ('' for none).
+const prefix = (script) => (shotsDir ? path.join(shotsDir, script + '-') : '');
+
+async function screenshot(page, name) {
+  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, name) });
+}
+
+const cases = [];
+const test = (name, run) => cases.push({ name, run });
+
+test('the page stays within its download budgets', async () => {
+  const wasm = fs.statSync(path.join(site, 'zarnoth.wasm')).size;
+  assert.ok(wasm <= 2 * 1024 * 1024, 'the wasm is ' + wasm + ' bytes, more than 2 MB');
+  let compressed = 0;
+  for (const file of fs.readdirSync(site)) {
+    compressed += zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;
+  }
+  assert.ok(compressed <= 8 * 1024 * 1024, 'the page is ' + compressed + ' bytes gzipped');
+  console.log('   wasm ' + wasm + ' bytes; the whole page ' + compressed + ' bytes gzipped');
+});
+
+test('one input script gives the native frames at frames 1, 300 and 1800', async ({ browser, url }) => {
+  const page = await h.openGame(browser, url, '?fixed');
+  const web = await playDom(page, script('same-pixels.txt'), { screenshots: prefix('same-pixels') });
+  assertSamePixels(web, nativeShots('same-pixels.txt'), 'same-pixels.txt');
+  await screenshot(page, 'busy-stage.png');
+  assert.deepStrictEqual(page.zarnothErrors.filter((e) => !e.includes('404')), []);
+  await page.close();
+});
+
+test('Enter, the arrows and the mouse drive the menus; the ship moves; the quit menu quits',
+     async ({ browser, url }) => {
+  const page = await h.openGame(browser, url, '?fixed');
+  const web = await playDom(page, script('menus.txt'), { screenshots: prefix('menus') });
+  assertSamePixels(web, nativeShots('menus.txt'), 'menus.txt');
+  assertDiffer(web, 'title.png', 'menu.png');
+  assertDiffer(web, 'menu.png', 'menu-down.png');
+  assertDiffer(web, 'stage.png', 'stage-right.png');
+  assertDiffer(web, 'stage-right.png', 'quit-menu.png');
+  await page.close();
+});
+
+test('a controller moves through the menu as the arrow keys do', async ({ browser, url }) => {
+  // The same moves, once by a key held for one frame and once by a standard
+  // controller's d-pad and then its stick, read through the Gamepad API.
+  const run = async (press, release) => {
+    const page = await h.openGame(browser, url, '?fixed');
+    await page.evaluate(() => {
+      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
+                    timestamp: 0, axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad];
+    });
+    const shots = {};
+    await playDom(page, 'frames 300\nkey enter\nframes 60\n');
+    for (const move of ['one', 'two']) {
+      await page.evaluate(press[move]);
+      await step(page, 1);
+      await page.evaluate(release[move]);
+      await step(page, 20);
+      shots[move] = await h.frame565(page);
+    }
+    await page.close();
+    return shots;
+  };
+  // Page code, run in the page.
+  const arrow = (type) => "window.dispatchEvent(new KeyboardEvent('" + type +
+                          "', { key: 'ArrowDown', code: 'ArrowDown' }))";
+  const keys = await run({ one: arrow('keydown'), two: arrow('keydown') },
+                         { one: arrow('keyup'), two: arrow('keyup') });
+  const pad = await run(
+    { one: 'testPad.buttons[13] = { pressed: true, value: 1 }', two: 'testPad.axes[1] = 0.9' },
+    { one: 'testPad.buttons[13] = { pressed: false, value: 0 }', two: 'testPad.axes[1] = 0.1' });
+  assert.notDeepStrictEqual(keys.one, keys.two, 'the arrow key did not move the cursor');
+  assert.deepStrictEqual(pad.one, keys.one, 'the d-pad does not move as the arrow key');
+  assert.deepStrictEqual(pad.two, keys.two, 'the stick does not move as the arrow key');
+});
+
+test('sound plays through Web Audio once a key is pressed', async ({ browser, url }) => {
+  const page = await h.openGame(browser, url);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => Module.zarnothAudioPeak > 0.01, { timeout: 15000 });
+  await page.close();
+});
+
+test('a high score typed in, and what the page hid with, are still there after a reload', async ({ browser, url }) => {
+  const page = await h.openGame(browser, url, '?fixed');
+  // A name entry left pending (marker 2, the name "ACE", a score of 50000),
+  // written into the player's folder the game has made.
+  await page.evaluate(() => {
+    FS.writeFile('/user/zarnoth/Continue.dat', new Uint8Array(
+      [2, 0, 0, 0, 3, 0, 0, 0, 0x41, 0x43, 0x45, 0x50, 0xC3, 0, 0]));
+  });
+  await playDom(page, 'frames 300\nkey enter\nframes 60\ntap 120 121\nframes 6\ntap 120 121\n' +
+                      'frames 75\nkey enter\nframes 90\n');
+  await screenshot(page, 'name-entry.png');
+  await playDom(page, 'key backspace\nkey backspace\nkey backspace\nframes 2\ntype ZWEB\n' +
+                      'frames 10\nkey enter\nframes 90\n');
+  await screenshot(page, 'high-scores.png');
+  // The table is saved as its screen is left: here by the page going away
+  // while it shows, as a player closing the tab.
+  const beforeHide = await page.evaluate(() => {
+    window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+    return Module.zarnothSyncs;
+  });
+  // Every write asked for, the table's last, has ended.
+  await page.waitForFunction((n) => Module.zarnothSyncs > n && !Module.zarnothSaving(),
+                             { timeout: 10000 }, beforeHide);
+  assert.strictEqual(await page.evaluate(() => Module.zarnothExitCode), 0);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.zarnothFirstFrameMs >= 0);
+  // The table of the scoring rules in play (classic or arcade).
+  const saved = await page.evaluate(() => {
+    const bytes = [];
+    for (const name of ['Highscore.dat', 'HighscoreArcade.dat']) {
+      try {
+        bytes.push(...FS.readFile('/user/zarnoth/' + name));
+      } catch (error) {
+        // not written under these rules
+      }
+    }
+    return bytes;
+  });
+  assert.ok(Buffer.from(saved).toString('latin1').includes('ZWEB'),
+            'the reloaded page has no high score named ZWEB');
+  await playDom(page, 'frames 300\nkey enter\nframes 60\ntap 120 151\nframes 6\ntap 120 151\n' +
+                      'frames 90\n');
+  await screenshot(page, 'high-scores-after-reload.png');
+
+  // A file written without a save's swap (the day's log grows so) is kept
+  // when the page hides.
+  const before = await page.evaluate(() => {
+    FS.writeFile('/user/zarnoth/Log/kept.txt', 'kept');
+    return Module.zarnothSyncs;
+  });
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((n) => Module.zarnothSyncs > n && !Module.zarnothSaving(),
+                             { timeout: 10000 }, before);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.zarnothFirstFrameMs >= 0);
+  assert.strictEqual(await page.evaluate(() =>
+    FS.readFile('/user/zarnoth/Log/kept.txt', { encoding: 'utf8' })), 'kept');
+  await page.close();
+});
+
+test('on a touch phone the buttons show and a finger steers the ship; the picture fits the window', async ({ browser, url }) => {
+  const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const page = await h.openGame(browser, url, '?fixed', phone);
+  const boxes = await page.evaluate(() => ['#canvas', '#button-fire', '#button-bomb',
+                                           '#button-menu'].map((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, width: r.width };
+  }));
+  const [canvas, ...buttons] = boxes;
+  for (const button of buttons) {
+    assert.ok(button.width >= 60 && button.top >= canvas.bottom && button.bottom <= 740,
+              'an on-screen button is missing or not below the picture: ' + JSON.stringify(button));
+  }
+  assert.ok(canvas.right - canvas.left === 320, 'the picture is not 4 device pixels a pixel');
+  const web = await playDom(page, script('touch.txt'), { touch: true, screenshots: prefix('touch') });
+  await screenshot(page, 'touch-phone.png');
+  assertSamePixels(web, nativeShots('touch.txt'), 'touch.txt');
+  assertDiffer(web, 'stage.png', 'steered.png');
+  await page.close();
+
+  // Without touch the buttons stay hidden.
+  const desk = await h.openGame(browser, url, '?fixed');
+  assert.strictEqual(await desk.evaluate(() =>
+    getComputedStyle(document.getElementById('pad')).display), 'none');
+  // The picture follows the window: the largest whole enlargement that fits,
+  // in device pixels.
+  const width = () => desk.evaluate(() => Module.canvas.getBoundingClientRect().width);
+  assert.strictEqual(await width(), 480);
+  await desk.setViewport({ width: 1000, height: 1000 });
+  await desk.waitForFunction(() => Module.canvas.getBoundingClientRect().width === 720);
+  // 1500 device pixels square: 4 of them a pixel, 640 CSS pixels wide.
+  await desk.setViewport({ width: 1000, height: 1000, deviceScaleFactor: 1.5 });
+  await desk.waitForFunction(() => Module.canvas.getBoundingClientRect().width === 640);
+  await desk.close();
+});
+
+(async () => {
+  const server = await h.startServer(site);
+  const browser = await h.launchBrowser();
+  let failed = 0;
+  try {
+    for (const { name, run } of cases) {
+      try {
+        await run({ browser, url: server.url });
+        console.log('ok   ' + name);
+      } catch (error) {
+        ++failed;
+        console.log('FAIL ' + name + '\n     ' + (error.stack || error));
+      }
+      // A failed case may leave its pages open; the next starts clean.
+      for (const page of (await browser.pages()).slice(1)) await page.close();
+    }
+  } finally {
+    await browser.close();
+    server.stop();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+  console.log(failed ? failed + ' of ' + cases.length + ' web tests failed'
+                     : 'all ' + cases.length + ' web tests passed');
+  process.exit(failed ? 1 : 0);
+})();

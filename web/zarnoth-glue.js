@@ -1,0 +1,215 @@
+// The page's side of the web build, run before the program (--pre-js): the
+// canvas's layout (a whole-number enlargement with crisp pixels, centred,
+// following the window and the device's pixel ratio), the on-screen buttons
+// of touch devices, Web Audio, the player's folder in IndexedDB, and what
+// tests read (?fixed: the test mode, see src/platform/web/WebBackend.h).
+//
+// The game's workers load this file too; everything here is for the page.
+if (typeof window !== 'undefined' && typeof document !== 'undefined') {
+  (function () {
+    const kWidth = 240;
+    const kHeight = 320;
+    const params = new URLSearchParams(window.location.search);
+    const canvas = document.getElementById('canvas');
+    const context2d = canvas.getContext('2d', { alpha: false });
+    const pad = document.getElementById('pad');
+    const note = document.getElementById('note');
+
+    Module.canvas = canvas;
+    Module.zarnothFixed = params.has('fixed');
+    Module.zarnothStartMs = performance.now();
+    Module.zarnothFirstFrameMs = -1;
+    Module.zarnothSyncs = 0;  // writes of the player's folder finished
+    Module.zarnothAudioPeak = 0;
+
+    // --- the canvas and the buttons
+    const touch = 'ontouchstart' in window || navigator.maxTouchPoints > 0;
+    Module.zarnothTouch = touch;
+    if (touch) {
+      document.body.classList.add('touch');
+    }
+    function layout() {
+      const pixelRatio = window.devicePixelRatio || 1;
+      const padHeight = touch ? pad.getBoundingClientRect().height : 0;
+      const width = window.innerWidth;
+      const height = window.innerHeight - padHeight;
+      // Device pixels per game pixel: a whole number, at least 1.
+      const scale = Math.max(1, Math.floor(Math.min(width * pixelRatio / kWidth,
+                                                    height * pixelRatio / kHeight)));
+      canvas.style.width = (kWidth * scale / pixelRatio) + 'px';
+      canvas.style.height = (kHeight * scale / pixelRatio) + 'px';
+      Module.zarnothScale = scale;
+    }
+    window.addEventListener('resize', layout);
+    // A change of the pixel ratio (a zoom, another screen) need not come
+    // with a resize: it is looked at every display refresh.
+    let ratio = window.devicePixelRatio;
+    function watchRatio() {
+      if (window.devicePixelRatio !== ratio) {
+        ratio = window.devicePixelRatio;
+        layout();
+      }
+      window.requestAnimationFrame(watchRatio);
+    }
+    window.requestAnimationFrame(watchRatio);
+    layout();
+
+    const image = context2d.createImageData(kWidth, kHeight);
+    Module.zarnothPresent = function (rgba, width, height) {
+      if (width !== kWidth || height !== kHeight) {
+        return;
+      }
+      image.data.set(rgba);
+      context2d.putImageData(image, 0, 0);
+      if (Module.zarnothFirstFrameMs < 0) {
+        Module.zarnothFirstFrameMs = performance.now();
+        document.body.classList.add('running');
+      }
+    };
+
+    // The on-screen buttons press pad buttons: the game's default
+    // bindings give them automatic fire (and choosing in menus), the bomb
+    // and the quit menu.
+    for (const button of pad.querySelectorAll('button')) {
+      const code = Number(button.dataset.pad);
+      const press = function (down) {
+        return function (event) {
+          event.preventDefault();
+          startAudio();
+          if (Module._zarnoth_web_screen_button) {
+            Module._zarnoth_web_screen_button(code, down ? 1 : 0);
+          }
+          button.classList.toggle('held', down);
+        };
+      };
+      button.addEventListener('pointerdown', press(true));
+      button.addEventListener('pointerup', press(false));
+      button.addEventListener('pointercancel', press(false));
+      button.addEventListener('pointerleave', press(false));
+      button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    }
+
+    Module.zarnothFatal = function (text) {
+      note.textContent = 'Zarnoth cannot start: ' + text;
+      document.body.classList.add('stopped');
+    };
+    Module.zarnothEnded = function (code) {
+      Module.zarnothExitCode = code;
+      note.textContent = 'The game has ended. Reload the page to play again.';
+      document.body.classList.add('stopped');
+    };
+
+    // --- sound: browsers let a page play only after the player's first
+    // key or touch.
+    let audio = null;
+    function startAudio() {
+      if (audio !== null || Module.zarnothFixed || !Module._zarnoth_web_audio_mix) {
+        return;
+      }
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) {
+        return;
+      }
+      const frames = 2048;
+      audio = new Context();
+      const node = audio.createScriptProcessor(frames, 0, 2);
+      const mix = Module._malloc(frames * 2 * 4);
+      node.onaudioprocess = function (event) {
+        const out = event.outputBuffer;
+        const count = out.length;
+        Module._zarnoth_web_audio_mix(mix, count, audio.sampleRate);
+        const samples = HEAPF32.subarray(mix >> 2, (mix >> 2) + count * 2);
+        const left = out.getChannelData(0);
+        const right = out.getChannelData(1);
+        let peak = Module.zarnothAudioPeak;
+        for (let i = 0; i < count; ++i) {
+          left[i] = samples[i * 2];
+          right[i] = samples[i * 2 + 1];
+          peak = Math.max(peak, Math.abs(left[i]), Math.abs(right[i]));
+        }
+        Module.zarnothAudioPeak = peak;  // the loudest sample played so far
+      };
+      node.connect(audio.destination);
+      audio.onstatechange = function () {
+        Module._zarnoth_web_audio_running(audio.state === 'running' ? 1 : 0);
+      };
+      audio.resume();
+    }
+    for (const type of ['keydown', 'pointerdown', 'touchstart']) {
+      window.addEventListener(type, startAudio, { capture: true });
+    }
+
+    // --- the player's folder: IndexedDB, read before the game starts and
+    // written back after every save (a file swapped in or deleted) and
+    // when the page hides.
+    let syncing = false;
+    let again = false;
+    function save() {
+      if (syncing) {
+        again = true;
+        return;
+      }
+      syncing = true;
+      FS.syncfs(false, function (error) {
+        syncing = false;
+        if (error) {
+          console.warn('Zarnoth: the player\'s files were not saved:', error);
+        } else {
+          ++Module.zarnothSyncs;
+        }
+        if (again) {
+          again = false;
+          save();
+        }
+      });
+    }
+    Module.zarnothSave = save;
+    // Whether a write of the player's folder is under way or asked for.
+    Module.zarnothSaving = function () { return syncing || again; };
+    function inUserFolder(path) {
+      return typeof path === 'string' && (path === '/user' || path.startsWith('/user/'));
+    }
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+      FS.mkdir('/user');
+      FS.mount(IDBFS, {}, '/user');
+      addRunDependency('zarnoth-user');
+      FS.syncfs(true, function (error) {
+        if (error) {
+          console.warn('Zarnoth: the player\'s files could not be read:', error);
+        }
+        removeRunDependency('zarnoth-user');
+      });
+      const rename = FS.rename;
+      FS.rename = function (from, to) {
+        const result = rename.apply(FS, arguments);
+        if (inUserFolder(to)) {
+          save();
+        }
+        return result;
+      };
+      const unlink = FS.unlink;
+      FS.unlink = function (path) {
+        const result = unlink.apply(FS, arguments);
+        if (inUserFolder(path)) {
+          save();
+        }
+        return result;
+      };
+    });
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') {
+        save();
+      }
+    });
+    // Leaving for good ends the game as closing its window would, so the
+    // screen showing saves what it keeps; a page kept for going back to
+    // (persisted) stays as it is.
+    window.addEventListener('pagehide', function (event) {
+      if (!event.persisted && Module._zarnoth_web_close) {
+        Module._zarnoth_web_close();
+      }
+      save();
+    });
+  })();
+}
