@@ -30,7 +30,7 @@ constexpr int kRulesTop = 30;
 constexpr int kPopupScale = 2;
 
 String Clock(float seconds) {
-    const int whole = seconds > 0.0f ? static_cast<int>(seconds) : 0;
+    const int whole = seconds > 0.0f ? TruncateClamped(seconds) : 0;
     String text = String(whole / 60, 10) + ":";
     const int rest = whole % 60;
     return text + (rest < 10 ? "0" : "") + String(rest, 10);
@@ -51,10 +51,10 @@ void GameplayState::RenderHitBox() {
     }
     const PlayerBox box = PlayerHitBox(player);
     const Vec2 shake = ShakeOffset();
-    const int cx = (box.left + box.right) / 2 - static_cast<int>(camera.x * kScreenPixelsX) +
-                   static_cast<int>(shake.x);
-    const int cy = (box.top + box.bottom) / 2 - static_cast<int>(camera.y * kScreenPixelsY) +
-                   static_cast<int>(shake.y);
+    const int cx = (box.left + box.right) / 2 - TruncateClamped(camera.x * kScreenPixelsX) +
+                   TruncateClamped(shake.x);
+    const int cy = (box.top + box.bottom) / 2 - TruncateClamped(camera.y * kScreenPixelsY) +
+                   TruncateClamped(shake.y);
     GC* gc = game.display.backBuffer.GetGC();
     // A bright core in a dark ring, seen over the ship and over space.
     FillRect(gc, cx - 2, cy - 1, cx + 2, cy + 1, Color(0x301018));
@@ -76,9 +76,9 @@ void GameplayState::RenderPopups() {
             continue;
         }
         const String text(popup.points, 10);
-        const int x = static_cast<int>(popup.x + shake.x - camera.x * kScreenPixelsX) -
+        const int x = TruncateClamped(popup.x + shake.x - camera.x * kScreenPixelsX) -
                       PixelTextWidth(text, kPopupScale) / 2;
-        const int y = static_cast<int>(popup.y + shake.y - camera.y * kScreenPixelsY);
+        const int y = TruncateClamped(popup.y + shake.y - camera.y * kScreenPixelsY);
         // Chained kills in gold, plain ones in white.
         const Color colour =
             popup.points > 0 && world.rules == ScoreRules::Arcade && world.chain.Multiplier() > 1
