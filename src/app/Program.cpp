@@ -79,7 +79,6 @@ bool Program::Start() {
         started = false;
         return Fail("cannot open the game's window: " + platform::WindowFailure());
     }
-    SeedRandom(platform::GetTickCount());
     if (!app->Init()) {
         WriteLog("Failed to create share data");
         app.reset();

@@ -59,6 +59,7 @@ bool GameplayState::Render() {
         default:
             break;
     }
+    RenderReplayMark();
     return true;
 }
 

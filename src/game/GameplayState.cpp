@@ -8,7 +8,6 @@
 #include "context/GameContext.h"
 #include "context/ScreenNames.h"
 #include "game/ContinueFile.h"
-#include "platform/Platform.h"
 #include "sprite/SpriteCollection.h"
 #include "util/Log.h"
 #include "util/Stream.h"
@@ -48,10 +47,21 @@ GameplayState::~GameplayState() = default;
 bool GameplayState::Enter() {
     GameContext& game = Game();
     playTime = 0.0f;
-    SeedRandom(platform::GetTickCount());
     numeric = game.sprites.GetObject("NUMERIC");
     backgrounds = game.sprites.GetObject("BG");
+    if (Replaying()) {
+        StartPlayback();
+        return true;
+    }
+    // The game's one seed: every random number of the game follows from
+    // it, so that its replay plays the same game.
+    const uint32_t seed = game.DrawGameSeed();
+    SeedRandom(seed);
+    continuedRecord.clear();
     StartGame(game.stage);
+    if (recordGames) {
+        StartRecording(seed, continuedRecord.empty() ? game.stage : 0, continuedRecord);
+    }
     return true;
 }
 
@@ -103,10 +113,24 @@ void GameplayState::ResumeSavedGame() {
     const String path = ContinueFilePath();
     bool damaged = false;
     {
+        // Read whole (a continue file is a few kilobytes; more than the
+        // replays keep is no saved game), so that the record that was
+        // loaded is the one the game's replay starts from.
         FileInStream in(path);
         int32_t marker = ContinueNothing;
         if (in.IsOpen() && ReadInt32(in, &marker) && marker == ContinueSavedGame) {
-            damaged = !LoadGame(in);
+            std::vector<uint8_t> record;
+            uint8_t chunk[4096];
+            int got = 0;
+            while ((got = in.Read(chunk, static_cast<int>(sizeof chunk))) > 0 &&
+                   record.size() <= kReplayMaxStartBytes) {
+                record.insert(record.end(), chunk, chunk + got);
+            }
+            MemoryInStream memory(record.data(), record.size());
+            damaged = record.size() > kReplayMaxStartBytes || !LoadGame(memory);
+            if (!damaged) {
+                continuedRecord = std::move(record);
+            }
         }
     }
     DeleteFile(path);
@@ -128,6 +152,13 @@ const SpriteAnimation* GameplayState::StageBackground() const {
 }
 
 bool GameplayState::Leave() {
+    if (Replaying()) {
+        StopAllSounds();
+        replayMode = ReplayMode::Record;
+        replayBytes.clear();
+        return true;
+    }
+    StoreRecording();
     if (world.phase != kPhaseGameOver && world.phase != kPhaseAllClear) {
         // A file that cannot be written is skipped (and said so); the old
         // one (if any) stays.
@@ -158,12 +189,26 @@ void GameplayState::FinishGame() {
     if (!nextState.IsEmpty()) {
         return;
     }
+    if (Replaying()) {
+        // A replayed game scores nothing and leaves no file.
+        SetNextState(kScreenMainMenu);
+        return;
+    }
     Game().score = world.score;
     DeleteFile(ContinueFilePath());
     SetNextState(kScreenHighScore);
 }
 
 bool GameplayState::Update(float dt, int) {
+    if (Replaying()) {
+        return UpdatePlayback(dt);
+    }
+    RecordFrame(dt);
+    PlayFrame(dt);
+    return true;
+}
+
+void GameplayState::PlayFrame(float dt) {
     GameContext& game = Game();
     SoundPlayer& music = game.sounds[SoundStage];
     if (paused == 0) {
@@ -223,5 +268,12 @@ bool GameplayState::Update(float dt, int) {
     }
     backgroundOffset = Vec2(camera.x * -kScreenPixelsX, camera.y * -kScreenPixelsY);
     HandleInput(dt);
-    return true;
+    // What the drawing of the playfield used to do to the bar: done here so
+    // that a frame plays the same whether it is drawn or not (a replay run
+    // fast or without a window); a frame that leaves the screen is not drawn.
+    const bool playfield = world.phase == kPhasePlay || world.phase == kPhaseStageClear ||
+                           world.phase == kPhaseGameOver;
+    if (playfield && nextState.IsEmpty()) {
+        SettleEnergyBar();
+    }
 }

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "context/GameScreen.h"
 #include "game/Camera.h"
+#include "game/ReplayFormat.h"
 #include "game/World.h"
 #include "util/Geometry.h"
 
@@ -33,6 +36,28 @@ constexpr int32_t kEffectSprite = 29;  // bomb flash, muzzle flare
 
 // The energy bar's segments at full hit points.
 constexpr float kFullEnergyBar = 30.0f;
+
+// Whose game the screen plays: the player's own (recorded into the user
+// folder's "replays", unless recording is off), or a replay: watched in the
+// window (Start pauses, Right held runs four frames a frame, the quit menu
+// key leaves) or verified without one (the caller runs the frames).
+enum class ReplayMode { Record, Watch, Verify };
+
+// How a replay's playback ended.
+enum class ReplayOutcome {
+    Playing,   // not ended (or no replay played)
+    Finished,  // every frame played and every check record matched
+    Desync,    // the game left the recording at `frame`
+    Damaged,   // the file is damaged (`error` says how)
+    Left,      // the player left it
+};
+
+struct ReplayResult {
+    ReplayOutcome outcome = ReplayOutcome::Playing;
+    uint32_t frame = 0;  // frames played; for a desync the check's frame
+    int32_t score = 0;   // the game's score when it ended
+    std::string error;
+};
 
 class GameplayState : public GameScreen {
 public:
@@ -62,6 +87,22 @@ public:
     // The frame's keys and stylus (GameplayInput.cpp); the last step of
     // Update, open for tests that drive the input alone.
     void HandleInput(float dt);
+
+    // Replays (GameplayReplay.cpp). The next Enter plays the replay (its
+    // bytes, checked by CheckReplay) instead of a game of the player's;
+    // while it plays nothing is saved, scored or recorded, and when it ends
+    // (or leaves its recording) the screen goes to the main menu. Leave
+    // goes back to recording the player's games.
+    void PlayReplay(std::vector<uint8_t> bytes, ReplayMode mode);
+    bool Replaying() const { return replayMode != ReplayMode::Record; }
+    const ReplayResult& PlaybackResult() const { return replayResult; }
+    // The game being recorded (or the last one recorded), as its file holds it.
+    const ReplayWriter& Recording() const { return recorder; }
+    // The hash the check records hold: the saved game and the random
+    // numbers' state.
+    uint64_t StateHash() const;
+    // Off: the player's games are not recorded (benchmarks, some tests).
+    bool recordGames = true;
 
     // Fields, in this order.
     World world;
@@ -102,6 +143,25 @@ private:
     void FinishGame();
     void PlayOnce(int slot) const;
     void StopAllSounds() const;
+    // The frame as the world and the screen run it, after the journal.
+    void PlayFrame(float dt);
+    // The ship lets go of what the held keys held, the pen stops steering,
+    // and play pauses under the quit menu.
+    void ApplyFocusLoss(const InputState& input);
+
+    // GameplayReplay.cpp.
+    // The frame's one recorded point: its dt and the input it reads.
+    void RecordFrame(float dt);
+    void StartRecording(uint32_t seed, int32_t stage, const std::vector<uint8_t>& start);
+    // Closes the recording and writes it as the user folder's last replay.
+    void StoreRecording();
+    void StartPlayback();
+    bool UpdatePlayback(float dt);
+    void PlaybackFrame();
+    // After the replayed game asked to leave: the replay must end there.
+    void ConcludePlayback();
+    void EndPlayback(ReplayOutcome outcome, uint32_t frame, const std::string& error);
+    void RenderReplayMark();
 
     // GameplayInput.cpp.
     void OpenQuitMenu();
@@ -120,6 +180,9 @@ private:
     void DrawAnimation(int32_t entry, int32_t animation, const Vec2& origin, float clock);
 
     // Hud.cpp.
+    // The energy bar jumps to what the hit points show when it is below
+    // it; runs at the end of every frame that draws the playfield.
+    void SettleEnergyBar();
     void RenderHud();
     // The value in decimal, at least minDigits long with leading zeros, one
     // "NUMERIC" animation per digit, 14 pixels apart.
@@ -129,4 +192,16 @@ private:
     // be null.
     const SpriteObj* numeric = nullptr;
     const SpriteObj* backgrounds = nullptr;
+
+    // Replays: the recording of the player's game, or the replay played.
+    ReplayMode replayMode = ReplayMode::Record;
+    ReplayWriter recorder;
+    float checkClock = 0.0f;  // seconds since the last check record
+    std::vector<uint8_t> replayBytes;
+    ReplayReader replayReader;
+    ReplayHeader replayHeader;
+    ReplayResult replayResult;
+    bool replayPaused = false;
+    // The continued game's record as it was read, for the replay's start.
+    std::vector<uint8_t> continuedRecord;
 };

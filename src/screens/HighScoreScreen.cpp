@@ -2,6 +2,7 @@
 // its scrolling and the table file written on leaving.
 #include "screens/HighScoreScreen.h"
 
+#include "context/ReplayFiles.h"
 #include "context/ScreenNames.h"
 #include "font/BitmapFont.h"
 #include "screens/FrontAnimations.h"
@@ -31,6 +32,8 @@ bool HighScoreScreen::Enter() {
     }
     if (!game.playerName.IsEmpty()) {
         table.Insert(game.score, game.playerName);
+        // The game's replay is kept beside its entry.
+        KeepLastReplay(game.playerName, game.score);
         game.playerName = "";
         game.score = 0;
     }
