@@ -56,6 +56,9 @@ public:
     SoundPlayer sounds[kSoundSlotCount];
     // 1 while the window does not have the focus: the music is silent.
     int musicMuted = 0;
+    // Where the load screen goes once the content is loaded: the title, or
+    // the gameplay screen when the program was started to play a replay.
+    const char* afterLoadScreen = nullptr;  // null: the title
 
     // Gives every sound slot its volume: the music (the menu and stage
     // music and the two jingles) the settings' music volume, silent while
