@@ -77,7 +77,17 @@ bool Take(int& flag) {
 
 uint64_t GameplayState::StateHash() const {
     HashStream hash;
-    SaveGame(hash);
+    WriteFloat(hash, barColour);
+    WriteFloat(hash, energyBar);
+    WriteFloat(hash, playTime);
+    WriteFloat(hash, warningTime);
+    WriteInt32(hash, paused);
+    WriteInt32(hash, stylusSteering);
+    WriteInt32(hash, stylusPoint.x);
+    WriteInt32(hash, stylusPoint.y);
+    WriteFloat(hash, camera.x);
+    WriteFloat(hash, camera.y);
+    world.SaveLiveState(hash);
     const uint32_t random = RandomState();
     for (int i = 0; i < 4; ++i) {
         hash.Add(static_cast<uint8_t>((random >> (8 * i)) & 0xFF));
@@ -98,6 +108,14 @@ void GameplayState::StartRecording(uint32_t seed, int32_t stage,
     recorder.Begin(header);
     // The state the game starts from, before its first frame.
     recorder.Check(StateHash());
+    checkClock = 0.0f;
+}
+
+void GameplayState::RestartRecording() {
+    ReplayHeader header;
+    header.gameVersion = ZARNOTH_VERSION;
+    header.stage = Game().stage;
+    recorder.Begin(header);
     checkClock = 0.0f;
 }
 

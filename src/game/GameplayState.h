@@ -98,11 +98,18 @@ public:
     const ReplayResult& PlaybackResult() const { return replayResult; }
     // The game being recorded (or the last one recorded), as its file holds it.
     const ReplayWriter& Recording() const { return recorder; }
-    // The hash the check records hold: the saved game and the random
-    // numbers' state.
+    // The hash the check records hold: the screen's values, the world's
+    // live state (World::SaveLiveState) and the random numbers' state.
     uint64_t StateHash() const;
     // Off: the player's games are not recorded (benchmarks, some tests).
     bool recordGames = true;
+    // The frame's one recorded point: its dt and the input it reads go into
+    // the recording (nothing while none is running). Update runs it first;
+    // open for the benchmark of its cost.
+    void RecordFrame(float dt);
+    // Begins the game's recording afresh from the state as it stands (the
+    // benchmark's long runs).
+    void RestartRecording();
 
     // Fields, in this order.
     World world;
@@ -150,8 +157,6 @@ private:
     void ApplyFocusLoss(const InputState& input);
 
     // GameplayReplay.cpp.
-    // The frame's one recorded point: its dt and the input it reads.
-    void RecordFrame(float dt);
     void StartRecording(uint32_t seed, int32_t stage, const std::vector<uint8_t>& start);
     // Closes the recording and writes it as the user folder's last replay.
     void StoreRecording();

@@ -101,6 +101,12 @@ public:
     // leaves the world as it was) when the data ends early or does not fit
     // the loaded stages; RelinkAfterLoad must follow a successful load.
     bool SaveSnapshot(OutStream& out) const;
+    // What a replay's check records hash: the snapshot's counters, items and
+    // player, and the records of the enemies in play (active, or with shots
+    // still flying). An enemy not yet released, or gone with its shots, is
+    // left out: it no longer changes (or not yet), and leaving it out keeps
+    // a check cheap however many enemies a stage has.
+    bool SaveLiveState(OutStream& out) const;
     bool LoadSnapshot(InStream& in);
     void RelinkAfterLoad();
 

@@ -95,6 +95,36 @@ bool World::SaveSnapshot(OutStream& out) const {
     return true;
 }
 
+bool World::SaveLiveState(OutStream& out) const {
+    if (!(WriteFloat(out, phaseClock) && WriteFloat(out, bombClock) &&
+          WriteInt32(out, stageNumber) && WriteInt32(out, scheduleTick) && WriteInt32(out, lives) &&
+          WriteInt32(out, score) && WriteInt32(out, bombActive) &&
+          WriteInt32(out, extraLifePoints) && WriteInt32(out, phase))) {
+        return false;
+    }
+    for (const Item& item : items) {
+        if (!SaveItem(out, item)) {
+            return false;
+        }
+    }
+    if (!player.Save(out)) {
+        return false;
+    }
+    for (int j = 0; j < EnemyCount(); ++j) {
+        const EnemyShip& enemy = enemies[static_cast<size_t>(j)];
+        if ((enemy.active != 0 || enemy.CountLiveBullets() > 0) &&
+            !(WriteInt32(out, j) && enemy.Save(out))) {
+            return false;
+        }
+    }
+    for (const Explosion& explosion : explosions) {
+        if (explosion.active != 0 && !SaveExplosion(out, explosion)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool World::LoadSnapshot(InStream& in) {
     // Everything is read into copies first, so that a snapshot that ends
     // early or belongs to other stage data leaves the world untouched.
