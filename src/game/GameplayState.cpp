@@ -58,9 +58,13 @@ bool GameplayState::Enter() {
     const uint32_t seed = game.DrawGameSeed();
     SeedRandom(seed);
     continuedRecord.clear();
+    continueTooLarge = false;
     StartGame(game.stage);
-    if (recordGames) {
-        StartRecording(seed, continuedRecord.empty() ? game.stage : 0, continuedRecord);
+    if (recordGames && !continueTooLarge) {
+        // A continue that found no saved game (or a damaged one) plays a
+        // new game at the first stage.
+        const int32_t stage = !continuedRecord.empty() ? 0 : game.stage >= 1 ? game.stage : 1;
+        StartRecording(seed, stage, continuedRecord);
     }
     return true;
 }
@@ -113,23 +117,33 @@ void GameplayState::ResumeSavedGame() {
     const String path = ContinueFilePath();
     bool damaged = false;
     {
-        // Read whole (a continue file is a few kilobytes; more than the
-        // replays keep is no saved game), so that the record that was
-        // loaded is the one the game's replay starts from.
+        // Read whole, so that the record that was loaded is the one the
+        // game's replay starts from.
         FileInStream in(path);
         int32_t marker = ContinueNothing;
         if (in.IsOpen() && ReadInt32(in, &marker) && marker == ContinueSavedGame) {
             std::vector<uint8_t> record;
             uint8_t chunk[4096];
             int got = 0;
-            while ((got = in.Read(chunk, static_cast<int>(sizeof chunk))) > 0 &&
-                   record.size() <= kReplayMaxStartBytes) {
+            while (record.size() <= kReplayMaxStartBytes &&
+                   (got = in.Read(chunk, static_cast<int>(sizeof chunk))) > 0) {
                 record.insert(record.end(), chunk, chunk + got);
             }
-            MemoryInStream memory(record.data(), record.size());
-            damaged = record.size() > kReplayMaxStartBytes || !LoadGame(memory);
-            if (!damaged) {
-                continuedRecord = std::move(record);
+            if (record.size() <= kReplayMaxStartBytes) {
+                MemoryInStream memory(record.data(), record.size());
+                damaged = !LoadGame(memory);
+                if (!damaged) {
+                    continuedRecord = std::move(record);
+                }
+            } else {
+                // Larger than a replay keeps: loaded from the file as it
+                // stands, and this game goes unrecorded.
+                WriteLog("Saved game too large for its replay:" + path);
+                continueTooLarge = true;
+                in.Close();
+                FileInStream again(path);
+                int32_t skipped = 0;
+                damaged = !again.IsOpen() || !ReadInt32(again, &skipped) || !LoadGame(again);
             }
         }
     }

@@ -209,4 +209,5 @@ private:
     bool replayPaused = false;
     // The continued game's record as it was read, for the replay's start.
     std::vector<uint8_t> continuedRecord;
+    bool continueTooLarge = false;  // the continued game is not recorded
 };

@@ -38,12 +38,13 @@
 
 constexpr uint16_t kReplayVersion = 1;
 constexpr int kReplayMaxVersionText = 32;
-constexpr uint32_t kReplayMaxStartBytes = 1u << 20;
+// A continue file holds every enemy of its stage: a few hundred kilobytes.
+constexpr uint32_t kReplayMaxStartBytes = 16u << 20;
 // Four hours of frames at 60 a second.
 constexpr uint32_t kReplayMaxFrames = 4u * 3600u * 60u;
 // The largest replay file read: the header and a full four hours of frames
 // that change something every frame.
-constexpr size_t kReplayMaxFileBytes = 64u << 20;
+constexpr size_t kReplayMaxFileBytes = 96u << 20;
 
 // Pen flags of a frame.
 constexpr uint8_t kReplayPenDown = 1;

@@ -4,9 +4,19 @@
 // record matching: a game left through the quit menu, one closed with the
 // program, one lost to the end, and a continued game (whose replay starts
 // from the continue file's record).
+//
+// The games recorded here are kept in tests/data/replays/, and every replay
+// there must still play as recorded (ShippedReplaysPlayAsRecorded; the test
+// command also verifies them with the program itself). A change meant to
+// alter the play records them again:
+//     ZARNOTH_REGOLD=1 build/zarnoth_tests --gtest_filter='Replay.*'
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +30,25 @@ namespace playtest {
 namespace {
 
 const std::string kLastReplay = GameHarness::Player("replays/last.zrp");
+
+std::string ShippedReplays() {
+    return std::string(ZARNOTH_SOURCE_DIR) + "/tests/data/replays";
+}
+
+// With ZARNOTH_REGOLD=1 the user folder's last replay becomes the kept one
+// of that name.
+void KeepAs(PlaySession& session, const std::string& name) {
+    const char* regold = std::getenv("ZARNOTH_REGOLD");
+    if (regold == nullptr || std::string(regold) != "1") {
+        return;
+    }
+    const std::vector<uint8_t> bytes = session.game.ReadFile(kLastReplay);
+    std::filesystem::create_directories(ShippedReplays());
+    std::ofstream out(ShippedReplays() + "/" + name + ".zrp", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(static_cast<bool>(out)) << "cannot keep " << name;
+}
 
 // A player of a sort, on keys and the pen only (the replay holds nothing
 // else): fire held, sideways every second and a half, the pen down for a
@@ -101,6 +130,7 @@ TEST(Replay, ThreeMinutesByKeysAndPenPlayBackToTheSameEnd) {
     // stays as the game's last frame left it.
     const World& world = session.TheWorld();
     ExpectLastReplayPlaysTheSame(session, world.score, SnapshotOf(world));
+    KeepAs(session, "three_minutes");
 }
 
 TEST(Replay, AGameClosedWithTheProgramIsRecordedToItsLastFrame) {
@@ -133,6 +163,50 @@ TEST(Replay, AContinuedGameStartsItsReplayFromTheSavedRecord) {
     EXPECT_EQ(header.stage, 0);
     EXPECT_FALSE(header.start.empty());
     ExpectLastReplayPlaysTheSame(session, score, world);
+    KeepAs(session, "continued");
+}
+
+TEST(Replay, AGameLostToTheEndIsRecordedToItsGameOver) {
+    PlaySession session;
+    ASSERT_TRUE(session.Boot());
+    ASSERT_TRUE(session.StartGame());
+    ASSERT_TRUE(session.PlayUntilSteering());
+    World& world = session.TheWorld();
+    int lives = world.lives;
+    session.game.Press(kVkStart);  // automatic fire; the ship waits for the enemies
+    ASSERT_TRUE(session.RunUntil(
+        [&] {
+            if (world.lives < lives) {
+                session.game.Press(kVkStart);  // a new ship does not shoot until told to
+            }
+            lives = world.lives;
+            return !session.InGame();
+        },
+        20 * kMinute));
+    ExpectLastReplayPlaysTheSame(session, world.score, SnapshotOf(world));
+    KeepAs(session, "game_over");
+}
+
+TEST(Replay, ShippedReplaysPlayAsRecorded) {
+    PlaySession session;
+    ASSERT_TRUE(session.Boot());  // the folders, with the built Data
+    int played = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ShippedReplays())) {
+        if (entry.path().extension() != ".zrp") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+        const ReplayResult result = PlayReplayWithoutWindow(bytes, nullptr);
+        EXPECT_EQ(result.outcome, ReplayOutcome::Finished)
+            << "out of step (or damaged) at frame " << result.frame << " " << result.error
+            << "; if the play was changed on purpose, record them again with "
+               "ZARNOTH_REGOLD=1 build/zarnoth_tests --gtest_filter='Replay.*'";
+        ++played;
+    }
+    EXPECT_GE(played, 3);
 }
 
 TEST(Replay, AReplayWithAnotherSeedIsOutOfStepBeforeItsFirstFrame) {
