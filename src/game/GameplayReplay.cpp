@@ -158,31 +158,17 @@ void GameplayState::PlayReplay(std::vector<uint8_t> bytes, ReplayMode mode) {
 void GameplayState::StartPlayback() {
     replayResult = ReplayResult();
     replayPaused = false;
-    GameContext& game = Game();
     if (!replayReader.Open(replayBytes.data(), replayBytes.size(), &replayHeader)) {
         EndPlayback(ReplayOutcome::Damaged, 0, replayReader.Error());
         return;
     }
     SeedRandom(replayHeader.seed);
-    ResetScreen();
-    world.LoadStage(game.sprites, EffectSounds());
-    if (replayHeader.stage == 0) {
-        MemoryInStream in(replayHeader.start.data(), replayHeader.start.size());
-        if (!LoadGame(in)) {
-            EndPlayback(ReplayOutcome::Damaged, 0,
-                        "the continued game's record does not fit this game's stages");
-            return;
-        }
-    } else {
-        world.StartAtStage(replayHeader.stage);
+    StartGame(replayHeader.stage);
+    if (replayResult.outcome == ReplayOutcome::Playing && replayHeader.stage == 0 &&
+        continuedRecord.empty()) {
+        EndPlayback(ReplayOutcome::Damaged, 0,
+                    "the continued game's record does not fit this game's stages");
     }
-    enemyList = world.Enemies();
-    background = StageBackground();
-    Ship& player = world.player;
-    player.minX = camera.minX;
-    player.maxX = camera.maxX;
-    player.minY = camera.minY;
-    player.maxY = camera.maxY;
 }
 
 bool GameplayState::UpdatePlayback(float) {
@@ -211,67 +197,44 @@ bool GameplayState::UpdatePlayback(float) {
     return true;
 }
 
-void GameplayState::PlaybackFrame() {
-    InputState& input = Game().input;
+bool GameplayState::AdvanceToFrame() {
     for (;;) {
-        const ReplayReader::Event event = replayReader.Next();
-        switch (event) {
+        switch (replayReader.Next()) {
+            case ReplayReader::Event::Frame:
+                return true;
             case ReplayReader::Event::Check:
                 if (replayReader.CheckHash() != StateHash()) {
                     EndPlayback(ReplayOutcome::Desync, replayReader.CheckFrame(), "");
-                    return;
+                    return false;
                 }
-                continue;
+                break;
             case ReplayReader::Event::Focus: {
                 InputState held;
                 Apply(ReplayInput{replayReader.FocusHeld(), 0, 0, {}, {}, {}}, &held);
                 ApplyFocusLoss(held);
-                continue;
+                break;
             }
             case ReplayReader::Event::End:
                 EndPlayback(ReplayOutcome::Finished, replayReader.FramesSoFar(), "");
-                return;
+                return false;
             case ReplayReader::Event::Damaged:
                 EndPlayback(ReplayOutcome::Damaged, replayReader.FramesSoFar(),
                             replayReader.Error());
-                return;
-            case ReplayReader::Event::Frame:
-                break;
+                return false;
         }
-        break;
-    }
-    Apply(replayReader.Input(), &input);
-    PlayFrame(replayReader.Dt());
-    if (!nextState.IsEmpty()) {
-        ConcludePlayback();
     }
 }
 
-void GameplayState::ConcludePlayback() {
-    // The recorded game left the screen after this frame: its replay must
-    // end here, with nothing but checks and the end before it.
-    for (;;) {
-        switch (replayReader.Next()) {
-            case ReplayReader::Event::Check:
-                if (replayReader.CheckHash() != StateHash()) {
-                    EndPlayback(ReplayOutcome::Desync, replayReader.CheckFrame(), "");
-                    return;
-                }
-                continue;
-            case ReplayReader::Event::Focus:
-                continue;
-            case ReplayReader::Event::End:
-                EndPlayback(ReplayOutcome::Finished, replayReader.FramesSoFar(), "");
-                return;
-            case ReplayReader::Event::Damaged:
-                EndPlayback(ReplayOutcome::Damaged, replayReader.FramesSoFar(),
-                            replayReader.Error());
-                return;
-            case ReplayReader::Event::Frame:
-                // The game ended where its recording goes on.
-                EndPlayback(ReplayOutcome::Desync, replayReader.FramesSoFar() - 1, "");
-                return;
-        }
+void GameplayState::PlaybackFrame() {
+    if (!AdvanceToFrame()) {
+        return;
+    }
+    Apply(replayReader.Input(), &Game().input);
+    PlayFrame(replayReader.Dt());
+    if (!nextState.IsEmpty() && AdvanceToFrame()) {
+        // The recorded game left the screen after this frame, so its
+        // replay must end here; it goes on.
+        EndPlayback(ReplayOutcome::Desync, replayReader.FramesSoFar() - 1, "");
     }
 }
 

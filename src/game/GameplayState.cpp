@@ -49,6 +49,7 @@ bool GameplayState::Enter() {
     playTime = 0.0f;
     numeric = game.sprites.GetObject("NUMERIC");
     backgrounds = game.sprites.GetObject("BG");
+    continuedRecord.clear();
     if (Replaying()) {
         StartPlayback();
         return true;
@@ -57,7 +58,6 @@ bool GameplayState::Enter() {
     // it, so that its replay plays the same game.
     const uint32_t seed = game.DrawGameSeed();
     SeedRandom(seed);
-    continuedRecord.clear();
     continueTooLarge = false;
     StartGame(game.stage);
     if (recordGames && !continueTooLarge) {
@@ -114,6 +114,14 @@ void GameplayState::StartGame(int32_t stage) {
 }
 
 void GameplayState::ResumeSavedGame() {
+    if (Replaying()) {
+        // The replay holds the record its game continued from.
+        MemoryInStream in(replayHeader.start.data(), replayHeader.start.size());
+        if (LoadGame(in)) {
+            continuedRecord = replayHeader.start;
+        }
+        return;
+    }
     const String path = ContinueFilePath();
     bool damaged = false;
     {

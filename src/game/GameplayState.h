@@ -142,7 +142,9 @@ private:
     void StartGame(int32_t stage);
     void ResetScreen();
     // Takes the continue file's game, if it holds one, and deletes the file.
-    // A damaged record leaves a new game.
+    // A damaged record leaves a new game. Playing a replay, takes the
+    // record the replay holds instead (the world stays a new game when it
+    // does not fit) and touches no file.
     void ResumeSavedGame();
     // The "BG" animation the current stage names; null without one.
     const SpriteAnimation* StageBackground() const;
@@ -163,8 +165,10 @@ private:
     void StartPlayback();
     bool UpdatePlayback(float dt);
     void PlaybackFrame();
-    // After the replayed game asked to leave: the replay must end there.
-    void ConcludePlayback();
+    // Reads the replay up to its next frame, checking the check records
+    // and applying the focus losses on the way; false (the playback ended)
+    // at its end, a desync or damage.
+    bool AdvanceToFrame();
     void EndPlayback(ReplayOutcome outcome, uint32_t frame, const std::string& error);
     void RenderReplayMark();
 

@@ -164,6 +164,8 @@ public:
 
 private:
     void ResetCounters();
+    // The snapshot's ten counters.
+    bool SaveCounters(OutStream& out) const;
     void SetUpPlayerForGame();
     void LoadStageData(const StageFileDesc& stageFile);
     void UpdatePlay(float dt);

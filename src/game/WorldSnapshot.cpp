@@ -65,12 +65,16 @@ bool KnownPhase(int32_t phase) {
 
 }  // namespace
 
+bool World::SaveCounters(OutStream& out) const {
+    return WriteFloat(out, phaseClock) && WriteFloat(out, bombClock) &&
+           WriteInt32(out, stageNumber) && WriteInt32(out, stageCount) &&
+           WriteInt32(out, scheduleTick) && WriteInt32(out, lives) && WriteInt32(out, score) &&
+           WriteInt32(out, bombActive) && WriteInt32(out, extraLifePoints) &&
+           WriteInt32(out, phase);
+}
+
 bool World::SaveSnapshot(OutStream& out) const {
-    if (!(WriteFloat(out, phaseClock) && WriteFloat(out, bombClock) &&
-          WriteInt32(out, stageNumber) && WriteInt32(out, stageCount) &&
-          WriteInt32(out, scheduleTick) && WriteInt32(out, lives) && WriteInt32(out, score) &&
-          WriteInt32(out, bombActive) && WriteInt32(out, extraLifePoints) &&
-          WriteInt32(out, phase))) {
+    if (!SaveCounters(out)) {
         return false;
     }
     for (const Item& item : items) {
@@ -96,10 +100,7 @@ bool World::SaveSnapshot(OutStream& out) const {
 }
 
 bool World::SaveLiveState(OutStream& out) const {
-    if (!(WriteFloat(out, phaseClock) && WriteFloat(out, bombClock) &&
-          WriteInt32(out, stageNumber) && WriteInt32(out, scheduleTick) && WriteInt32(out, lives) &&
-          WriteInt32(out, score) && WriteInt32(out, bombActive) &&
-          WriteInt32(out, extraLifePoints) && WriteInt32(out, phase))) {
+    if (!SaveCounters(out)) {
         return false;
     }
     for (const Item& item : items) {
