@@ -10,6 +10,7 @@
 #include "context/GameContext.h"
 #include "context/ScreenNames.h"
 #include "game/GameplayState.h"
+#include "game/ReplayFile.h"
 #include "game/ReplayFormat.h"
 #include "platform/Platform.h"
 #include "util/Stream.h"
@@ -36,28 +37,7 @@ String GamePathOf(const std::string& nativePath) {
 
 bool ReadReplayFile(const std::string& nativePath, std::vector<uint8_t>* bytes,
                     std::string* problem) {
-    bytes->clear();
-    FileInStream in(GamePathOf(nativePath));
-    if (!in.IsOpen()) {
-        *problem = "cannot open the replay " + nativePath;
-        return false;
-    }
-    uint8_t chunk[16384];
-    int got = 0;
-    while ((got = in.Read(chunk, static_cast<int>(sizeof chunk))) > 0) {
-        if (bytes->size() + static_cast<size_t>(got) > kReplayMaxFileBytes) {
-            *problem = nativePath + " is larger than any replay";
-            return false;
-        }
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    }
-    ReplayHeader header;
-    std::string error;
-    if (!CheckReplay(bytes->data(), bytes->size(), &header, nullptr, nullptr, &error)) {
-        *problem = "the replay " + nativePath + " is damaged: " + error;
-        return false;
-    }
-    return true;
+    return ReadReplayFile(GamePathOf(nativePath), bytes, problem);
 }
 
 ReplayResult PlayReplayWithoutWindow(std::vector<uint8_t> bytes,

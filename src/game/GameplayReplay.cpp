@@ -50,8 +50,8 @@ ReplayInput Capture(const InputState& input) {
 
 void Apply(const ReplayInput& frame, InputState* input) {
     for (int slot = 0; slot < kKeySlotCount; ++slot) {
-        input->held[slot] = (frame.held >> slot) & 1u;
-        input->released[slot] = (frame.released >> slot) & 1u;
+        input->held[slot] = ((frame.held >> slot) & 1u) != 0 ? 1 : 0;
+        input->released[slot] = ((frame.released >> slot) & 1u) != 0 ? 1 : 0;
     }
     input->stylusDown = (frame.pen & kReplayPenDown) != 0 ? 1 : 0;
     input->stylusUp = (frame.pen & kReplayPenUp) != 0 ? 1 : 0;
@@ -177,6 +177,10 @@ bool GameplayState::UpdatePlayback(float) {
         return true;  // leaving
     }
     int steps = 1;
+    if (replayMode == ReplayMode::Demo && input.AnyPress()) {
+        EndPlayback(ReplayOutcome::Left, replayReader.FramesSoFar(), "");
+        return true;
+    }
     if (replayMode == ReplayMode::Watch) {
         if (Take(input.released[KeyA])) {
             EndPlayback(ReplayOutcome::Left, replayReader.FramesSoFar(), "");

@@ -4,10 +4,14 @@
 #include "game/GameplayState.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "context/GameContext.h"
 #include "context/ScreenNames.h"
 #include "game/ContinueFile.h"
+#include "game/ReplayFile.h"
 #include "sprite/SpriteCollection.h"
 #include "util/Log.h"
 #include "util/Stream.h"
@@ -50,6 +54,18 @@ bool GameplayState::Enter() {
     numeric = game.sprites.GetObject("NUMERIC");
     backgrounds = game.sprites.GetObject("BG");
     continuedRecord.clear();
+    if (!game.demoReplay.IsEmpty()) {
+        const String demo = game.demoReplay;
+        game.demoReplay.Clear();
+        std::vector<uint8_t> bytes;
+        std::string problem;
+        if (!ReadReplayFile(demo, &bytes, &problem)) {
+            WriteLog(String("No demo: ") + problem.c_str());
+            SetNextState(kScreenMainMenu);
+            return true;
+        }
+        PlayReplay(std::move(bytes), ReplayMode::Demo);
+    }
     if (Replaying()) {
         StartPlayback();
         return true;

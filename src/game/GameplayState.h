@@ -41,7 +41,9 @@ constexpr float kFullEnergyBar = 30.0f;
 // folder's "replays", unless recording is off), or a replay: watched in the
 // window (Start pauses, Right held runs four frames a frame, the quit menu
 // key leaves) or verified without one (the caller runs the frames).
-enum class ReplayMode { Record, Watch, Verify };
+// The attract demo plays like a watched replay, without its keys: any key,
+// button or tap leaves it.
+enum class ReplayMode { Record, Watch, Verify, Demo };
 
 // How a replay's playback ended.
 enum class ReplayOutcome {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,55 @@ TEST(Replay, AGameLostToTheEndIsRecordedToItsGameOver) {
         20 * kMinute));
     ExpectLastReplayPlaysTheSame(session, world.score, SnapshotOf(world));
     KeepAs(session, "game_over");
+}
+
+// Every file of the user folder with its bytes.
+std::map<std::string, std::vector<uint8_t>> UserFiles(PlaySession& session) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    const std::filesystem::path user = session.game.Path(GameHarness::Player(""));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(user)) {
+        if (entry.is_regular_file()) {
+            const std::string name = std::filesystem::relative(entry.path(), user).string();
+            files[name] = session.game.ReadFile(GameHarness::Player(name));
+        }
+    }
+    return files;
+}
+
+TEST(Replay, TheMainMenuLeftIdlePlaysTheDemoUntilAKeyAndWritesNothing) {
+    PlaySession session;
+    std::ifstream in(ShippedReplays() + "/three_minutes.zrp", std::ios::binary);
+    const std::vector<uint8_t> demo((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_TRUE(session.game.WriteFile("Data/Demo1.zrp", demo));
+    ASSERT_TRUE(session.Boot());
+    ASSERT_TRUE(session.RunUntilScreen(kScreenTitle));
+    ASSERT_TRUE(session.PressUntilScreen(kVkStart, kScreenMainMenu));
+    session.RunFrames(1);
+    // Log lines aside, the user folder as it stands.
+    auto withoutLog = [&] {
+        auto files = UserFiles(session);
+        for (auto it = files.begin(); it != files.end();) {
+            it = it->first.rfind("Log", 0) == 0 ? files.erase(it) : std::next(it);
+        }
+        return files;
+    };
+    const auto before = withoutLog();
+
+    session.RunFrames(19 * 1000 / 16);
+    EXPECT_EQ(session.game.CurrentStateName(), kScreenMainMenu) << "not before 20 s";
+    ASSERT_TRUE(session.RunUntilScreen(kScreenGameplay, 2 * 1000 / 16));
+    EXPECT_TRUE(session.Gameplay().Replaying());
+    session.RunFrames(600);
+    EXPECT_TRUE(session.InGame());
+    EXPECT_GT(session.TheWorld().score, 0) << "the demo plays";
+    session.game.Press(platform::VkSpace);
+    ASSERT_TRUE(session.RunUntilScreen(kScreenMainMenu, 5));
+    EXPECT_TRUE(withoutLog() == before) << "the demo wrote a file";
+
+    // After the demo the player's own game is recorded again.
+    ASSERT_TRUE(session.StartGame());
+    EXPECT_FALSE(session.Gameplay().Replaying());
 }
 
 TEST(Replay, ShippedReplaysPlayAsRecorded) {
