@@ -98,6 +98,8 @@ public:
     void PlayReplay(std::vector<uint8_t> bytes, ReplayMode mode);
     bool Replaying() const { return replayMode != ReplayMode::Record; }
     const ReplayResult& PlaybackResult() const { return replayResult; }
+    // Frames of the replay played so far.
+    uint32_t PlaybackFrames() const { return replayReader.FramesSoFar(); }
     // The game being recorded (or the last one recorded), as its file holds it.
     const ReplayWriter& Recording() const { return recorder; }
     // The hash the check records hold: the screen's values, the world's

@@ -237,6 +237,42 @@ TEST(Replay, TheMainMenuLeftIdlePlaysTheDemoUntilAKeyAndWritesNothing) {
     EXPECT_FALSE(session.Gameplay().Replaying());
 }
 
+TEST(Replay, WatchedInTheWindowStartPausesRightRunsFourTimesAsFastEscapeLeaves) {
+    PlaySession session;
+    session.game.Launch().replayFile = ShippedReplays() + "/three_minutes.zrp";
+    ASSERT_TRUE(session.Boot());
+    ASSERT_TRUE(session.RunUntilScreen(kScreenGameplay)) << "straight from loading to the replay";
+    GameplayState& screen = session.Gameplay();
+    ASSERT_TRUE(screen.Replaying());
+    session.RunFrames(10);
+    uint32_t at = screen.PlaybackFrames();
+    session.RunFrames(10);
+    EXPECT_EQ(screen.PlaybackFrames(), at + 10) << "one recorded frame a frame";
+
+    session.game.KeyDown(platform::VkRight);
+    session.RunFrames(1);
+    at = screen.PlaybackFrames();
+    session.RunFrames(10);
+    EXPECT_EQ(screen.PlaybackFrames(), at + 40) << "four while Right is held";
+    session.game.KeyUp(platform::VkRight);
+    session.RunFrames(1);
+
+    session.game.Press(kVkStart);
+    session.RunFrames(1);
+    at = screen.PlaybackFrames();
+    session.RunFrames(30);
+    EXPECT_EQ(screen.PlaybackFrames(), at) << "paused";
+    session.game.Press(kVkStart);
+    session.RunFrames(5);
+    EXPECT_GT(screen.PlaybackFrames(), at);
+
+    session.game.Press(kVkQuitMenu);
+    ASSERT_TRUE(session.RunUntilScreen(kScreenMainMenu, 5));
+    EXPECT_EQ(screen.PlaybackResult().outcome, ReplayOutcome::Left);
+    EXPECT_FALSE(session.game.FileExists(kLastReplay)) << "watching records nothing";
+    EXPECT_FALSE(session.game.FileExists(GameHarness::Player("Continue.dat")));
+}
+
 TEST(Replay, ShippedReplaysPlayAsRecorded) {
     PlaySession session;
     ASSERT_TRUE(session.Boot());  // the folders, with the built Data
