@@ -339,6 +339,38 @@ void BM_GameplayRender(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayRender)->Arg(0)->Arg(16)->Arg(64);
 
+// One frame drawn with what the screen shows of the play off (0: the
+// original picture) and on (1: the boss bar, weapon, rules and chain, the
+// pop-ups, the shake and the hit box dot with fire held), in one run so
+// that the two can be compared as a ratio.
+void BM_GameplayRenderFeedback(benchmark::State& state) {
+    BusyGame& game = Game(64);
+    if (game.screen == nullptr) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    Settings& settings = game.Context().settings;
+    const bool on = state.range(0) != 0;
+    settings.hudDetails = on;
+    settings.scorePopups = on;
+    settings.screenShake = on;
+    settings.hitBox = on;
+    World& world = game.screen->world;
+    game.Context().input.held[KeyC] = on ? 1 : 0;
+    for (int i = 0; on && i < ScorePopups::kCount; ++i) {
+        world.popups.Spawn(120 * (i + 1), static_cast<float>(20 + 12 * i), 100.0f);
+    }
+    world.shake.Kick(on ? ScreenShake::kBomb : 0.0f, 1000.0f);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game.Context().Render());
+    }
+    game.Context().input.held[KeyC] = 0;
+    world.shake.Stop();
+    world.popups.Clear();
+    settings = Settings();
+}
+BENCHMARK(BM_GameplayRenderFeedback)->Arg(0)->Arg(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {

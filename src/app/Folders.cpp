@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kHighScores = "Data\\Highscore.dat";
+constexpr const char* kArcadeHighScores = "Data\\HighscoreArcade.dat";
 
 // The player's files are a few kilobytes; an old file larger than this is
 // not the game's and is left where it is.
@@ -121,8 +122,10 @@ std::string JoinOr(const std::vector<std::string>& folders) {
 const platform::FileRule kPlayerFileRules[] = {
     {"Data\\Sound.dat", platform::ReadUser},
     {"Data\\Continue.dat", platform::ReadUser},
+    {"Data\\ContinueRules.dat", platform::ReadUser},
     {"Data\\settings.ini", platform::ReadUser},
     {kHighScores, platform::ReadUser},
+    {kArcadeHighScores, platform::ReadUser},
     {"Log\\*", platform::ReadUser},
     {"replays\\*", platform::ReadUser},
     {"Double.zoq", platform::ReadUserThenProgram},

@@ -37,8 +37,11 @@ public:
 
     String aboutText;
     String helpText;
-    // Score of the game just played (gameplay to the high-score screen).
+    // Score of the game just played (gameplay to the high-score screen),
+    // and whether it was played under the classic rules: each rules' scores
+    // have their own table.
     int score = 0;
+    bool scoreClassic = false;
     // The level screen's choice: 0 continues the saved game, k >= 1 starts
     // a new game at stage k.
     int stage = 0;

@@ -91,18 +91,23 @@ int HitEnemies(Bullet& bullet, std::span<const EnemyShip> enemies, std::span<con
     return -1;
 }
 
+PlayerBox PlayerHitBox(const Ship& player) {
+    return PlayerBox{
+        PixelX(player.x) + 10, PixelY(player.y),
+        TruncateClamped(player.x * kScreenPixelsX + static_cast<float>(player.width)) - 10,
+        TruncateClamped(player.y * kScreenPixelsY + static_cast<float>(player.height)) - 15};
+}
+
+bool PlayerCanBeHit(const Ship& player) {
+    return player.animationState != kShipEntering && player.active && !player.dying;
+}
+
 bool HitPlayer(Bullet& bullet, const Ship& player) {
-    if (player.animationState == kShipEntering || !player.active || player.dying) {
+    if (!PlayerCanBeHit(player)) {
         return false;
     }
-    // The hit box leaves out 10 pixels at either side and 15 at the bottom.
-    const int32_t boxLeft = PixelX(player.x) + 10;
-    const int32_t boxTop = PixelY(player.y);
-    const int32_t boxRight =
-        TruncateClamped(player.x * kScreenPixelsX + static_cast<float>(player.width)) - 10;
-    const int32_t boxBottom =
-        TruncateClamped(player.y * kScreenPixelsY + static_cast<float>(player.height)) - 15;
-    if (!bullet.OverlapsBox(boxLeft, boxTop, boxRight, boxBottom)) {
+    const PlayerBox box = PlayerHitBox(player);
+    if (!bullet.OverlapsBox(box.left, box.top, box.right, box.bottom)) {
         return false;
     }
     bullet.targetIndex = -1;

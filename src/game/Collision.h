@@ -3,6 +3,7 @@
 // homing target), and an enemy bullet against the player's hit box.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "game/Bullet.h"
@@ -23,8 +24,19 @@
 int HitEnemies(Bullet& bullet, std::span<const EnemyShip> enemies,
                std::span<const HitArea> areas = {});
 
-// For an enemy bullet: true when it touches the player's hit box (the
-// ship's box less 10 pixels at either side and 15 at the bottom). Never
-// while the player is entering, inactive or dying. A hit spends the bullet
-// unless it is a type-6 laser.
+// The player's hit box in screen pixels, edges inclusive: the ship's box
+// less 10 pixels at either side and 15 at the bottom.
+struct PlayerBox {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+PlayerBox PlayerHitBox(const Ship& player);
+// False while the player is entering, inactive or dying: nothing hits it.
+bool PlayerCanBeHit(const Ship& player);
+
+// For an enemy bullet: true when it touches the player's hit box. Never
+// while the player cannot be hit. A hit spends the bullet unless it is a
+// type-6 laser.
 bool HitPlayer(Bullet& bullet, const Ship& player);

@@ -48,6 +48,7 @@ bool GameplayState::Render() {
         case kPhaseStageClear:
             RenderPlayfield();
             DrawAnimation(kBannerSprite, kStageClearBanner, kOrigin, world.phaseClock);
+            RenderTally();
             break;
         case kPhaseGameOver:
             RenderPlayfield();
@@ -86,16 +87,20 @@ void GameplayState::DrawAnimation(int32_t entry, int32_t animation, const Vec2& 
 void GameplayState::DrawObject(const GameObject& object) {
     const SpriteAnimation* animation = object.CurrentAnimation();
     if (animation != nullptr) {
-        const Vec2 origin((object.x - camera.x) * kScreenPixelsX,
-                          (object.y - camera.y) * kScreenPixelsY);
+        const Vec2 origin((object.x - camera.x) * kScreenPixelsX + playfieldShake.x,
+                          (object.y - camera.y) * kScreenPixelsY + playfieldShake.y);
         animation->Draw(Game().display, origin, object.animationClock);
     }
 }
 
 void GameplayState::RenderPlayfield() {
     Gf2D& display = Game().display;
+    playfieldShake = ShakeOffset();
     if (background != nullptr) {
-        background->Draw(display, backgroundOffset, playTime);
+        background->Draw(
+            display,
+            Vec2(backgroundOffset.x + playfieldShake.x, backgroundOffset.y + playfieldShake.y),
+            playTime);
     }
     for (const Item& item : world.items) {
         if (item.active != 0) {
@@ -126,11 +131,12 @@ void GameplayState::RenderPlayfield() {
     }
     if (player.active != 0) {
         if (player.firing == 1 && player.weaponType == kFlareWeapon) {
-            const Vec2 at((player.x - camera.x) * kScreenPixelsX,
-                          (player.y - camera.y) * kScreenPixelsY);
+            const Vec2 at((player.x - camera.x) * kScreenPixelsX + playfieldShake.x,
+                          (player.y - camera.y) * kScreenPixelsY + playfieldShake.y);
             DrawAnimation(kEffectSprite, kMuzzleFlare, at, world.phaseClock);
         }
         DrawObject(player);
+        RenderHitBox();
     }
     const SpriteObj* explosions = Game().sprites.GetObject(kExplosionSprite);
     for (const Explosion& explosion : world.explosions) {
@@ -139,8 +145,8 @@ void GameplayState::RenderPlayfield() {
         }
         const SpriteAnimation* animation = explosions->GetAnimation(explosion.kind);
         if (animation != nullptr) {
-            const Vec2 at((explosion.x - camera.x) * kScreenPixelsX,
-                          (explosion.y - camera.y) * kScreenPixelsY);
+            const Vec2 at((explosion.x - camera.x) * kScreenPixelsX + playfieldShake.x,
+                          (explosion.y - camera.y) * kScreenPixelsY + playfieldShake.y);
             animation->Draw(display, at, explosion.clock);
         }
     }
@@ -148,6 +154,7 @@ void GameplayState::RenderPlayfield() {
         DrawAnimation(kEffectSprite, kBombFlash, kOrigin, world.bombClock);
         DrawAnimation(kExplosionSprite, kBombBlast, kOrigin, world.bombClock);
     }
+    RenderPopups();
     RenderHud();
     if (paused != 0) {
         RenderQuitMenu();

@@ -104,6 +104,7 @@ void GameplayState::StartRecording(uint32_t seed, int32_t stage,
     header.gameVersion = ZARNOTH_VERSION;
     header.stage = stage;
     header.seed = seed;
+    header.playSettings = world.rules == ScoreRules::Arcade ? kReplayArcadeScoring : 0u;
     header.start = start;
     recorder.Begin(header);
     // The state the game starts from, before its first frame.

@@ -11,6 +11,7 @@
 #include "context/GameContext.h"
 #include "context/ScreenNames.h"
 #include "game/ContinueFile.h"
+#include "game/ContinueRules.h"
 #include "game/ReplayFile.h"
 #include "sprite/SpriteCollection.h"
 #include "util/Log.h"
@@ -112,9 +113,18 @@ void GameplayState::ResetScreen() {
     quitMenuClock = 0.0f;
 }
 
+ScoreRules GameplayState::RulesChosen() const {
+    if (Replaying()) {
+        // A replay plays by the rules its game was played by.
+        return (replayHeader.playSettings & kReplayArcadeScoring) != 0 ? ScoreRules::Arcade
+                                                                       : ScoreRules::Classic;
+    }
+    return Game().settings.classicScoring ? ScoreRules::Classic : ScoreRules::Arcade;
+}
+
 void GameplayState::StartGame(int32_t stage) {
     ResetScreen();
-    world.LoadStage(Game().sprites, EffectSounds());
+    world.LoadStage(Game().sprites, EffectSounds(), RulesChosen());
     if (stage == 0) {
         ResumeSavedGame();
     } else {
@@ -132,6 +142,7 @@ void GameplayState::StartGame(int32_t stage) {
 void GameplayState::ResumeSavedGame() {
     if (Replaying()) {
         // The replay holds the record its game continued from.
+        world.rules = RulesChosen();
         MemoryInStream in(replayHeader.start.data(), replayHeader.start.size());
         if (LoadGame(in)) {
             continuedRecord = replayHeader.start;
@@ -139,6 +150,12 @@ void GameplayState::ResumeSavedGame() {
         return;
     }
     const String path = ContinueFilePath();
+    // The game goes on by the rules it was started with; without a word on
+    // them, by the settings' rules.
+    ScoreRules rules = RulesChosen();
+    LoadContinueRules(ContinueRulesPath(), &rules);
+    DeleteFile(ContinueRulesPath());
+    world.rules = rules;
     bool damaged = false;
     {
         // Read whole, so that the record that was loaded is the one the
@@ -177,7 +194,7 @@ void GameplayState::ResumeSavedGame() {
         WriteLog("Saved game damaged or not for this stage file, new game:" + path);
         ResetScreen();
         playTime = 0.0f;
-        world.LoadStage(Game().sprites, EffectSounds());
+        world.LoadStage(Game().sprites, EffectSounds(), RulesChosen());
     }
 }
 
@@ -204,6 +221,8 @@ bool GameplayState::Leave() {
         const bool saved = out.IsOpen() && WriteInt32(out, ContinueSavedGame) && SaveGame(out);
         if (!out.Close() || !saved) {
             Game().ReportSaveFailure("the game");
+        } else {
+            SaveContinueRules(ContinueRulesPath(), world.rules);
         }
     }
     StopAllSounds();
@@ -233,7 +252,9 @@ void GameplayState::FinishGame() {
         return;
     }
     Game().score = world.score;
+    Game().scoreClassic = world.rules == ScoreRules::Classic;
     DeleteFile(ContinueFilePath());
+    DeleteFile(ContinueRulesPath());
     SetNextState(kScreenHighScore);
 }
 

@@ -141,6 +141,9 @@ private:
     // The context's effect sounds for the world while sound is on; none
     // while it is off.
     WorldSounds EffectSounds() const;
+    // The rules the settings choose for a game started now; a continued
+    // game keeps those it was started with (ContinueRules.h).
+    ScoreRules RulesChosen() const;
     // A new game at the stage, or with 0 the saved one; the fields of the
     // screen set for it.
     void StartGame(int32_t stage);
@@ -197,6 +200,17 @@ private:
     // it; runs at the end of every frame that draws the playfield.
     void SettleEnergyBar();
     void RenderHud();
+
+    // GameplayFeedback.cpp: what the settings let the screen show of the
+    // play besides the original picture.
+    // The playfield's offset of this frame: the shake, or none.
+    Vec2 ShakeOffset() const;
+    // The offset RenderPlayfield draws this frame's objects with.
+    Vec2 playfieldShake;
+    void RenderHitBox();
+    void RenderPopups();
+    void RenderTally();
+    void RenderHudDetails();
     // The value in decimal, at least minDigits long with leading zeros, one
     // "NUMERIC" animation per digit, 14 pixels apart.
     void DrawNumber(int32_t value, int minDigits, int x, int y);

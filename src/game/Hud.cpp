@@ -51,6 +51,7 @@ void GameplayState::RenderHud() {
         DrawAnimation(kHudSprite, kBombIcon, Vec2(static_cast<float>(165 + 15 * i), 303.0f), 0.0f);
     }
     DrawNumber(world.score, 6, 135, 5);
+    RenderHudDetails();
     if (warningTime > kWarningFrom && warningTime < kWarningUntil) {
         DrawAnimation(kBannerSprite, kWarningBanner, Vec2(0.0f, 0.0f), warningTime);
     }

@@ -6,8 +6,8 @@
 namespace {
 
 constexpr uint8_t kMagic[4] = {'Z', 'R', 'P', 'L'};
-// The play settings this version knows: none yet.
-constexpr uint32_t kKnownPlaySettings = 0;
+// The play settings this version knows.
+constexpr uint32_t kKnownPlaySettings = kReplayArcadeScoring;
 constexpr uint32_t kSlotMask = (1u << 23) - 1u;  // kKeySlotCount bits
 constexpr uint8_t kPenMask = kReplayPenDown | kReplayPenUp | kReplayPenMoved;
 

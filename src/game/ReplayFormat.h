@@ -9,8 +9,8 @@
 //   i32 stage chosen (0: a continued game, k >= 1: a new game at stage k),
 //   u32 seed of the game's random numbers,
 //   u32 play settings: bit flags of the settings that change the play
-//       (none does today, so it is 0; a reader refuses bits it does not
-//       know),
+//       (kReplayArcadeScoring: the game is scored by the arcade rules, else
+//       the classic ones); a reader refuses bits it does not know,
 //   u32 m, m bytes: a continued game's record as the continue file holds it
 //       after its marker (m <= kReplayMaxStartBytes; 0 for a new game),
 // then records, each a tag byte and its values:
@@ -45,6 +45,9 @@ constexpr uint32_t kReplayMaxFrames = 4u * 3600u * 60u;
 // The largest replay file read: the header and a full four hours of frames
 // that change something every frame.
 constexpr size_t kReplayMaxFileBytes = 96u << 20;
+
+// The play settings' bits.
+constexpr uint32_t kReplayArcadeScoring = 1;
 
 // Pen flags of a frame.
 constexpr uint8_t kReplayPenDown = 1;

@@ -23,6 +23,8 @@ constexpr float kBombSeconds = 1.5f;
 constexpr float kBombDamagePerSecond = 70.0f;
 constexpr int32_t kBossEndDamage = 100000;
 constexpr float kEnemyStartY = -0.2f;
+// A ship this many pixels wide or high explodes with a shake.
+constexpr int32_t kBigShipPixels = 48;
 
 int32_t Saturate(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -50,19 +52,22 @@ void World::PlaySound(SoundPlayer* sound, bool unlessPlaying) {
     sound->Play(0);
 }
 
-int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectSounds) {
+int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectSounds,
+                     ScoreRules scoreRules) {
     const String path = GetAppDir() + "Data\\Game.stg";
     StageFileDesc stageFile;
     if (!ReadStageFile(path, &stageFile)) {
         // The game goes on without stages: the intro ends in all clear.
         WriteLog("Stage file missing or unreadable:" + path);
     }
-    return LoadStage(sprites, effectSounds, stageFile);
+    return LoadStage(sprites, effectSounds, stageFile, scoreRules);
 }
 
 int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectSounds,
-                     const StageFileDesc& stageFile) {
+                     const StageFileDesc& stageFile, ScoreRules scoreRules) {
     ResetCounters();
+    rules = scoreRules;
+    chain.Break();
     spriteCollection = &sprites;
     sounds = effectSounds;
     // A new game owes nothing to the one played before it in this world:
@@ -200,6 +205,7 @@ int World::Update(float dt) {
             break;
         case kPhaseGameOver:
             phaseClock += dt;
+            StepFeedback(dt);
             StepExplosions(dt);
             PlayerPass(dt);
             EnemyPass(dt);
@@ -218,6 +224,8 @@ int World::Update(float dt) {
 
 void World::UpdatePlay(float dt) {
     phaseClock += dt;
+    tally.seconds += dt;
+    StepFeedback(dt);
     StepExplosions(dt);
 
     if (lives > 0 && player.active == 0) {
@@ -293,6 +301,7 @@ void World::StepSchedule(StageData& stage) {
 
 void World::UpdateStageClear(float dt) {
     phaseClock += dt;
+    StepFeedback(dt);
     StepExplosions(dt);
     PlayerPass(dt);
     EnemyPass(dt);
@@ -385,6 +394,46 @@ void World::StartStage() {
     for (Explosion& explosion : explosions) {
         explosion.active = 0;
     }
+    ResetFeedback();
+}
+
+void World::ResetFeedback() {
+    graze.Reset(EnemyCount(), kBulletPoolSize);
+    popups.Clear();
+    shake.Stop();
+    tally = StageTally();
+}
+
+void World::StepFeedback(float dt) {
+    chain.Step(dt);
+    popups.Step(dt);
+    shake.Step(dt);
+}
+
+const EnemyShip* World::Boss() const {
+    const StageData* stage = CurrentStage();
+    const int32_t boss = stage != nullptr ? stage->Boss() : -1;
+    return boss >= 0 && boss < EnemyCount() ? &enemies[static_cast<size_t>(boss)] : nullptr;
+}
+
+void World::ScoreKill(int index) {
+    const EnemyShip& enemy = enemies[static_cast<size_t>(index)];
+    int32_t points = enemy.scoreValue;
+    if (rules == ScoreRules::Arcade) {
+        points = ChainedPoints(points, chain.Kill());
+    }
+    AddKillPoints(points);
+    ++tally.kills;
+    const float cx =
+        (enemy.x + static_cast<float>(enemy.width) * kUnitsPerPixelX * 0.5f) * kScreenPixelsX;
+    const float cy =
+        (enemy.y + static_cast<float>(enemy.height) * kUnitsPerPixelY * 0.5f) * kScreenPixelsY;
+    popups.Spawn(points, cx, cy);
+    if (&enemy == Boss()) {
+        shake.Kick(ScreenShake::kBossBlast, 0.8f);
+    } else if (enemy.width >= kBigShipPixels || enemy.height >= kBigShipPixels) {
+        shake.Kick(ScreenShake::kBigBlast, 0.3f);
+    }
 }
 
 void World::AddPoints(int32_t points) {
@@ -436,6 +485,9 @@ void World::StepExplosions(float dt) {
 }
 
 void World::BombStep(float dt) {
+    if (bombClock == 0.0f) {
+        shake.Kick(ScreenShake::kBomb, 0.6f);
+    }
     bombClock += dt;
     if (bombClock > kBombSeconds) {
         bombClock = 0.0f;

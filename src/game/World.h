@@ -10,10 +10,16 @@
 #include <memory>
 #include <vector>
 
+#include "game/Chain.h"
 #include "game/EnemyShip.h"
+#include "game/Graze.h"
 #include "game/Item.h"
+#include "game/ScorePopups.h"
+#include "game/ScoreRules.h"
+#include "game/ScreenShake.h"
 #include "game/Ship.h"
 #include "game/StageData.h"
+#include "game/StageTally.h"
 #include "sprite/SpriteAnimation.h"
 
 class InStream;
@@ -74,11 +80,13 @@ public:
     // a game without stages, which goes from the intro to all clear), the
     // items. The sprites bind the player, the enemies, the items and the
     // explosions, and the sounds play the effects; both are kept, not
-    // owned, and must outlive the game. Returns 1.
-    int LoadStage(const SpriteCollection& sprites, const WorldSounds& sounds);
+    // owned, and must outlive the game. The game is scored by `rules`
+    // until the next LoadStage. Returns 1.
+    int LoadStage(const SpriteCollection& sprites, const WorldSounds& sounds,
+                  ScoreRules rules = ScoreRules::Classic);
     // The same with stage data already read (tests, fuzzing).
     int LoadStage(const SpriteCollection& sprites, const WorldSounds& sounds,
-                  const StageFileDesc& stageFile);
+                  const StageFileDesc& stageFile, ScoreRules rules = ScoreRules::Classic);
     // Makes the game LoadStage has just begun start at stage k (1 to the
     // stage count; any other value keeps stage 1): its intro leads into
     // stage k, and the stages before it give no bonus. The world then looks
@@ -128,6 +136,12 @@ public:
     void AddKillPoints(int32_t points);
     // Points without those checks (item pickups, the stage bonus).
     void AddPoints(int32_t points);
+    // Enemy `index` has just been destroyed: its points (times the chain
+    // under the arcade rules), a pop-up, the tally and, for a big ship, a
+    // shake.
+    void ScoreKill(int index);
+    // The boss of the current stage; null when the stage has none.
+    const EnemyShip* Boss() const;
     // The first free explosion record starts at (x, y); none when all 20
     // are in use.
     void SpawnExplosion(int32_t kind, float x, float y);
@@ -162,6 +176,16 @@ public:
     std::vector<EnemyShip> enemies;  // built per stage; never resized in between
     Item items[kItemCount];
 
+    // Not part of the snapshot: the rules this game is scored by, the
+    // arcade rules' chain and graze marks, and what the screen shows of the
+    // play (pop-ups, the shake, the stage's tally).
+    ScoreRules rules = ScoreRules::Classic;
+    Chain chain;
+    Graze graze;
+    ScorePopups popups;
+    ScreenShake shake;
+    StageTally tally;
+
 private:
     void ResetCounters();
     // The snapshot's ten counters.
@@ -182,7 +206,11 @@ private:
     void RefreshHitArea(int j);
     void PlayerContact();
     void ItemPass(float dt);
-    void EnemyBullets(EnemyShip& enemy, float dt);
+    void EnemyBullets(int index, float dt);
+    // The frame's parts that only the screen sees and the chain's window.
+    void StepFeedback(float dt);
+    // The per-stage feedback state for a stage just built or loaded.
+    void ResetFeedback();
     void ReleaseEnemy(EnemyShip& enemy);
     // Builds enemy j of a stage from its template; an enemy without a
     // template is marked entered and inactive, so it is never released.

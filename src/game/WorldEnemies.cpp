@@ -4,7 +4,9 @@
 #include "game/World.h"
 #include "util/System.h"
 
-void World::EnemyBullets(EnemyShip& enemy, float dt) {
+void World::EnemyBullets(int index, float dt) {
+    EnemyShip& enemy = enemies[static_cast<size_t>(index)];
+    const bool grazing = rules == ScoreRules::Arcade;
     for (int slot = 0; slot < enemy.BulletCount(); ++slot) {
         Bullet& bullet = enemy.BulletAt(slot);
         if (bombActive == 1) {
@@ -12,16 +14,23 @@ void World::EnemyBullets(EnemyShip& enemy, float dt) {
             Stop(bullet);
             bullet.animationClock = 0.0f;
             bullet.active = 0;
+            graze.Forget(index, slot);
         }
         if (bullet.active == 0) {
             continue;
         }
         bullet.Move(dt);
-        if (bullet.HitPlayer(player) == 0) {
+        const bool hit = bullet.HitPlayer(player) == 0;
+        if (hit) {
             PlaySound(sounds.damage, false);
             SpawnExplosion(kExplosionBlast, bullet.x - 0.05f, bullet.y);
             player.TakeDamage(bullet.damage);
             player.animationClock = 0.0f;
+            chain.Break();
+        }
+        if (grazing && graze.Step(index, slot, bullet, player, hit)) {
+            AddKillPoints(kGrazePoints);
+            SpawnExplosion(kExplosionSpark, bullet.x - 0.005f, bullet.y);
         }
     }
 }
@@ -47,10 +56,10 @@ void World::EnemyPass(float dt) {
         if (scheduleTick < enemy.entryTick) {
             continue;
         }
-        EnemyBullets(enemy, dt);
+        EnemyBullets(j, dt);
         if (enemy.active == 1 && UpdateEnemy(enemy, dt, player) == 0) {
             PlaySound(sounds.explosion, true);
-            AddKillPoints(enemy.scoreValue);
+            ScoreKill(j);
             DropItem(j);
         }
         // Released after its update, so it first moves on the next frame.

@@ -75,6 +75,7 @@ void World::ItemPass(float dt) {
             continue;
         }
         AddPoints(ItemPoints(type));
+        ++tally.items;
         PlaySound(sounds.pickup, true);
         if (type == kItemLife && lives < INT32_MAX) {
             ++lives;

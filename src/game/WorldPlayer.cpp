@@ -44,6 +44,7 @@ void World::PlayerPass(float dt) {
     }
     if (player.Update(dt) == 0) {
         PlaySound(sounds.explosion, true);
+        shake.Kick(ScreenShake::kShipLost, 0.5f);
     }
     PlayerBullets(dt);
     PlayerContact();
@@ -114,6 +115,7 @@ void World::PlayerContact() {
         if (!player.dying && player.TouchesObject(enemy)) {
             if (player.animationState != kShipEntering) {
                 player.TakeDamage(1);
+                chain.Break();
             }
             enemy.TakeDamage(1);
         }

@@ -240,4 +240,8 @@ void World::RelinkAfterLoad() {
     }
     player.SetSprite(kPlayerSprite, sprites);
     player.SetupGuns(player.weaponType, sprites);
+    // What is not in the snapshot starts afresh: the chain at x1, no marks,
+    // pop-ups or shake, and the tally from this moment.
+    chain.Break();
+    ResetFeedback();
 }

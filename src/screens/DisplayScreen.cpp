@@ -11,13 +11,20 @@ namespace {
 
 constexpr int kTop = 64;
 constexpr int kRowHeight = 26;
+// Rows in view at once; the list scrolls through the others.
+constexpr int kVisibleRows = 8;
+
+constexpr const char* kSwitchLabels[DisplayScreen::kSwitchCount] = {
+    "Screen shake", "Hit box dot",      "Score pop-ups",
+    "Stage tally",  "Boss bar, weapon", "Classic scoring",
+};
 
 }  // namespace
 
 bool DisplayScreen::Enter() {
     scaleCount = std::clamp(platform::LargestWindowScale(), 1, kMaxScales);
     const int rows = BackRow() + 1;
-    list.Reset(rows, CurrentRow(), kTop, kRowHeight, rows, 0);
+    list.Reset(rows, CurrentRow(), kTop, kRowHeight, kVisibleRows, 0);
     return true;
 }
 
@@ -33,10 +40,31 @@ int DisplayScreen::CurrentRow() const {
     return kRowLargest;
 }
 
+bool& DisplayScreen::SwitchSetting(Switch which) const {
+    Settings& settings = Game().settings;
+    switch (which) {
+        case SwitchShake:
+            return settings.screenShake;
+        case SwitchHitBox:
+            return settings.hitBox;
+        case SwitchPopups:
+            return settings.scorePopups;
+        case SwitchTally:
+            return settings.stageTally;
+        case SwitchHudDetails:
+            return settings.hudDetails;
+        default:
+            return settings.classicScoring;
+    }
+}
+
 void DisplayScreen::Choose(int row) {
     GameContext& game = Game();
     Settings& settings = game.settings;
-    if (row == kRowFullscreen) {
+    if (row >= FirstSwitchRow() && row < BackRow()) {
+        bool& on = SwitchSetting(static_cast<Switch>(row - FirstSwitchRow()));
+        on = !on;
+    } else if (row == kRowFullscreen) {
         settings.fullscreen = true;
         platform::SetFullscreen(true);
     } else if (row >= kRowLargest && row < BackRow()) {
@@ -75,13 +103,19 @@ bool DisplayScreen::Update(float /*dt*/, int /*paused*/) {
 bool DisplayScreen::Render() {
     GameContext& game = Game();
     list.DrawBackdrop(game, time);
-    DrawOutlinedText(game, 120, 30, "Display", true);
+    DrawOutlinedText(game, 120, 30, "Display and play", true);
     const int current = CurrentRow();
     for (int row = 0; row < list.count; ++row) {
+        if (!list.Visible(row)) {
+            continue;
+        }
         list.DrawRow(game, row, time);
         const Rect plate = list.RowRect(row);
         String label;
-        if (row == kRowFullscreen) {
+        const bool isSwitch = row >= FirstSwitchRow() && row < BackRow();
+        if (isSwitch) {
+            label = kSwitchLabels[row - FirstSwitchRow()];
+        } else if (row == kRowFullscreen) {
             label = "Fullscreen";
         } else if (row == kRowLargest) {
             label = "Window, largest";
@@ -93,11 +127,14 @@ bool DisplayScreen::Render() {
         }
         DrawOutlinedText(game, row == BackRow() ? 120 : plate.Left() + 14, plate.Top() + 1, label,
                          row == BackRow());
-        if (row == current) {
+        const bool checked =
+            isSwitch ? SwitchSetting(static_cast<Switch>(row - FirstSwitchRow())) : row == current;
+        if (checked) {
             list.DrawCheck(game, row);
         }
     }
-    DrawOutlinedText(game, 120, list.RowRect(BackRow()).Bottom() + 12,
-                     "F11 also switches fullscreen.", true);
+    const int last = std::min(list.count, list.first + list.visibleRows) - 1;
+    DrawOutlinedText(game, 120, list.RowRect(last).Bottom() + 12, "F11 also switches fullscreen.",
+                     true);
     return true;
 }

@@ -8,11 +8,14 @@
 #include "screens/FrontAnimations.h"
 #include "util/System.h"
 
-namespace {
+namespace {}  // namespace
 
-String TablePath() {
-    return GetAppDir() + "Data\\Highscore.dat";
+String HighScoreTablePath(bool classic) {
+    // The original table holds the original rules' scores.
+    return GetAppDir() + (classic ? "Data\\Highscore.dat" : "Data\\HighscoreArcade.dat");
 }
+
+namespace {
 
 // Stepping up keeps the text's top this far below the frame's top.
 constexpr float kMarginTop = 30.0f;
@@ -24,7 +27,11 @@ constexpr int kFirstMenuAnimation = 46;
 
 bool HighScoreScreen::Enter() {
     GameContext& game = Game();
-    table.Load(TablePath());
+    // A score handed over goes to its rules' table; otherwise the table of
+    // the rules the settings choose is shown.
+    const bool handedOver = game.score > 0 || !game.playerName.IsEmpty();
+    classic = handedOver ? game.scoreClassic : game.settings.classicScoring;
+    table.Load(HighScoreTablePath(classic));
     if (table.Qualifies(game.score) && game.playerName.IsEmpty()) {
         // The name entry comes back here with the name set.
         SetNextState(kScreenEditName);
@@ -35,19 +42,21 @@ bool HighScoreScreen::Enter() {
         // The game's replay is kept beside its entry.
         KeepLastReplay(game.playerName, game.score);
         game.playerName = "";
-        game.score = 0;
     }
+    // Filed, or too low to be: the hand-over is done.
+    game.score = 0;
 
     const Rect& frame = game.highScoreRect;
     const int width = frame.Right() - frame.Left();
-    Show(game, game.font.Centre(game.font.Wrap(table.Text(), width), width),
+    const String shown = String(classic ? "Classic rules" : "Arcade rules") + "\r\n" + table.Text();
+    Show(game, game.font.Centre(game.font.Wrap(shown, width), width),
          static_cast<float>(frame.Left()), static_cast<float>(frame.Top() + frame.Top() / 2),
          kBackgroundAnimation, kFirstMenuAnimation);
     return true;
 }
 
 bool HighScoreScreen::Leave() {
-    if (!table.Save(TablePath())) {
+    if (!table.Save(HighScoreTablePath(classic))) {
         Game().ReportSaveFailure("high scores");
     }
     return true;

@@ -6,6 +6,12 @@
 
 #include "screens/HighScoreTable.h"
 #include "screens/TextPanelScreen.h"
+#include "util/String.h"
+
+// The table file of the classic rules' scores ("Data\Highscore.dat", the
+// original one) or of the arcade rules' ("Data\HighscoreArcade.dat"); the
+// same layout.
+String HighScoreTablePath(bool classic);
 
 class HighScoreScreen : public TextPanelScreen {
 public:
@@ -16,4 +22,5 @@ public:
     bool Update(float dt, int paused) override;
 
     HighScoreTable table;
+    bool classic = false;  // whose table is shown: the classic rules' or the arcade rules'
 };

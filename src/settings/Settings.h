@@ -14,8 +14,15 @@ struct Settings {
     int effectsVolume = 100;  // 0..100
     bool fullscreen = false;
     int windowScale = 0;  // 1..kMaxWindowScale, 0: the largest that fits the desktop
+    // What the game shows of the play; each can be switched off.
     bool screenShake = true;
-    bool hitBox = true;
+    bool hitBox = true;  // the hit box as a dot while the fire key is held
+    bool scorePopups = true;
+    bool stageTally = true;
+    bool hudDetails = true;  // the boss's health, the weapon, the rules and chain
+    // The original scoring, without the chain and grazing; a game keeps the
+    // rules it was started with.
+    bool classicScoring = false;
 
     bool operator==(const Settings& other) const;
 };

@@ -32,6 +32,10 @@ enum ValueKey : int {
     ValueWindowScale,
     ValueScreenShake,
     ValueHitBox,
+    ValueScorePopups,
+    ValueStageTally,
+    ValueHudDetails,
+    ValueClassicScoring,
     kValueCount,
 };
 struct ValueInfo {
@@ -42,6 +46,8 @@ constexpr ValueInfo kValues[kValueCount] = {
     {SectionSound, "music_volume"}, {SectionSound, "effects_volume"},
     {SectionDisplay, "fullscreen"}, {SectionDisplay, "window_scale"},
     {SectionGame, "screen_shake"},  {SectionGame, "hit_box"},
+    {SectionGame, "score_popups"},  {SectionGame, "stage_tally"},
+    {SectionGame, "hud_details"},   {SectionGame, "classic_scoring"},
 };
 
 bool IsSpace(char c) {
@@ -289,6 +295,18 @@ private:
             case ValueHitBox:
                 good = ParseSwitch(value, &settings->hitBox);
                 break;
+            case ValueScorePopups:
+                good = ParseSwitch(value, &settings->scorePopups);
+                break;
+            case ValueStageTally:
+                good = ParseSwitch(value, &settings->stageTally);
+                break;
+            case ValueHudDetails:
+                good = ParseSwitch(value, &settings->hudDetails);
+                break;
+            case ValueClassicScoring:
+                good = ParseSwitch(value, &settings->classicScoring);
+                break;
             default:
                 break;
         }
@@ -485,12 +503,29 @@ String FormatSettings(const Settings& settings) {
         "\n"
         "\n"
         "[game]\n"
-        "# yes or no\n"
+        "# yes or no. hit_box shows the ship's hit box as a dot while the fire\n"
+        "# key is held; hud_details the boss's health bar, the weapon and its\n"
+        "# level, the scoring rules and the chain.\n"
         "screen_shake = " +
         yesNo(settings.screenShake) +
         "\n"
         "hit_box = " +
         yesNo(settings.hitBox) +
+        "\n"
+        "score_popups = " +
+        yesNo(settings.scorePopups) +
+        "\n"
+        "stage_tally = " +
+        yesNo(settings.stageTally) +
+        "\n"
+        "hud_details = " +
+        yesNo(settings.hudDetails) +
+        "\n"
+        "# The original scoring, without the chain multiplier and grazing; its\n"
+        "# scores have a table of their own. A game keeps the rules it was\n"
+        "# started with.\n"
+        "classic_scoring = " +
+        yesNo(settings.classicScoring) +
         "\n"
         "\n"
         "[keyboard]\n"

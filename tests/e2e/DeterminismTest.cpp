@@ -32,10 +32,10 @@ namespace playtest {
 namespace {
 
 // One recording per game, so that the games can run (and be recorded) side
-// by side as separate tests.
-std::string RecordingPath(int stage) {
-    return std::string(ZARNOTH_SOURCE_DIR) + "/tests/data/determinism/stage" +
-           std::to_string(stage) + ".txt";
+// by side as separate tests; those of the arcade rules apart.
+std::string RecordingPath(int stage, bool arcade) {
+    return std::string(ZARNOTH_SOURCE_DIR) + "/tests/data/determinism/" +
+           (arcade ? "arcade-stage" : "stage") + std::to_string(stage) + ".txt";
 }
 
 constexpr unsigned kSeed = 20240611u;
@@ -87,14 +87,19 @@ uint64_t HashPicture(const uint16_t* pixels) {
 // played. Stage 1 is flown past its boss and the stage clear into the next
 // stage's intro; stage 4 until its last ship is lost and the game over
 // hands on to the high scores; the others through their opening waves.
+// The classic rules are played with the original picture (every feedback
+// switch off); the arcade rules with every switch on.
 struct Game {
     int stage;
     int seconds;
+    bool arcade = false;
 };
 void PrintTo(const Game& game, std::ostream* out) {
-    *out << "stage " << game.stage << " for " << game.seconds << " s";
+    *out << "stage " << game.stage << " for " << game.seconds << " s"
+         << (game.arcade ? ", arcade" : "");
 }
 constexpr Game kGames[] = {{1, 135}, {2, 25}, {3, 25}, {4, 75}, {5, 25}};
+constexpr Game kArcadeGames[] = {{1, 135, true}, {4, 75, true}};
 
 // What the script does besides the pilot, at a frame counted from the one
 // the gameplay screen was entered in.
@@ -163,6 +168,13 @@ void PlayGame(const Game& game, std::vector<std::string>* lines) {
     // Sound off: whether an effect is still playing is the audio side's
     // business and must not enter the replay.
     ASSERT_TRUE(session.game.WriteFile(GameHarness::Player("Sound.dat"), {0, 0, 0, 0}));
+    const std::string on = game.arcade ? "yes" : "no";
+    const std::string settings =
+        "[game]\nclassic_scoring = " + std::string(game.arcade ? "no" : "yes") +
+        "\nscreen_shake = " + on + "\nhit_box = " + on + "\nscore_popups = " + on +
+        "\nstage_tally = " + on + "\nhud_details = " + on + "\n";
+    ASSERT_TRUE(session.game.WriteFile(GameHarness::Player("settings.ini"),
+                                       std::vector<uint8_t>(settings.begin(), settings.end())));
     ASSERT_TRUE(session.Boot());
     ASSERT_TRUE(session.StartGameAtStage(game.stage));
     // The screen seeded from the clock as it was entered; from here on the
@@ -240,7 +252,7 @@ TEST_P(Determinism, ScriptedGameReplaysItsRecording) {
     if (HasFatalFailure()) {
         return;
     }
-    const std::string path = RecordingPath(game.stage);
+    const std::string path = RecordingPath(game.stage, game.arcade);
     const char* regold = std::getenv("ZARNOTH_REGOLD");
     if (regold != nullptr && std::string(regold) == "1") {
         ASSERT_TRUE(WriteRecording(path, lines)) << "cannot write " << path;
@@ -263,6 +275,10 @@ TEST_P(Determinism, ScriptedGameReplaysItsRecording) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, Determinism, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<Game>& param) {
+                             return "Stage" + std::to_string(param.param.stage);
+                         });
+INSTANTIATE_TEST_SUITE_P(ArcadeRules, Determinism, ::testing::ValuesIn(kArcadeGames),
                          [](const ::testing::TestParamInfo<Game>& param) {
                              return "Stage" + std::to_string(param.param.stage);
                          });

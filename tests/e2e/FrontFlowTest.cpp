@@ -24,7 +24,8 @@ namespace {
 
 // The player's files, in the harness's user folder.
 const std::string kSoundFile = GameHarness::Player("Sound.dat");
-const std::string kHighScoreFile = GameHarness::Player("Highscore.dat");
+// The table of the arcade rules, which the settings choose by default.
+const std::string kHighScoreFile = GameHarness::Player("HighscoreArcade.dat");
 const std::string kContinueFile = GameHarness::Player("Continue.dat");
 
 bool HaveDataFile(const char* name) {
@@ -355,8 +356,7 @@ TEST_F(FrontFlow, ANameTypedOnTheKeyboardIsFiled) {
     EXPECT_FALSE(platform::headless::TextInputOn()) << "off once the name is in";
     Settle();
     BackByKeys();
-    const std::vector<Record> records =
-        Records(game->ReadFile(GameHarness::Player("Highscore.dat")));
+    const std::vector<Record> records = Records(game->ReadFile(kHighScoreFile));
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[3].name, "Ace 7");
     EXPECT_EQ(records[3].score, 12000);

@@ -89,7 +89,8 @@ TEST(ReadOnlyUserFolder, TheGamePlaysOnAndSaysWhatItCouldNotSave) {
     }
     PlaySession session;
     GameHarness& game = session.game;
-    const char* const kFiles[] = {"Sound.dat", "Continue.dat", "Highscore.dat"};
+    const char* const kFiles[] = {"Sound.dat", "Continue.dat", "Highscore.dat",
+                                  "HighscoreArcade.dat"};
     for (const char* name : kFiles) {
         platform::headless::RefuseWrites(game.Path(GameHarness::Player(name)), EACCES);
     }

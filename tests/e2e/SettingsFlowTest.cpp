@@ -16,6 +16,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "screens/ControlsScreen.h"
+#include "screens/DisplayScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/OptionScreen.h"
 #include "sprite/SpriteAnimation.h"
@@ -345,6 +346,40 @@ TEST_P(SettingsFlow, TheDisplayModeAppliesAndComesBack) {
     ToMainMenu(true);
     EXPECT_TRUE(headless::FullscreenOn()) << "from the settings file";
     EXPECT_EQ(headless::WindowScale(), 2);
+}
+
+// The play's switches follow the window scales: each choice turns its
+// switch over, is checked while on, and comes back at the next start.
+TEST_P(SettingsFlow, ThePlaySwitchesTurnOverAndComeBack) {
+    ToMainMenu();
+    ToOptionScreen(OptionScreen::ItemDisplay, kScreenDisplay);
+    auto* display = static_cast<DisplayScreen*>(Game().Context().current);
+    const int classicRow = display->FirstSwitchRow() + DisplayScreen::SwitchClassicScoring;
+    const int shakeRow = display->FirstSwitchRow() + DisplayScreen::SwitchShake;
+    ASSERT_FALSE(Game().Context().settings.classicScoring);
+    for (int row : {classicRow, shakeRow}) {
+        if (GetParam() == By::Taps) {
+            // Scrolled to the row above (as the pen walks a long list), so
+            // the row is in view and not yet marked.
+            display->list.Select(row - 1);
+            Game().RunFrames(2);
+            // A tap marks the row (the list may scroll to show the next);
+            // one more where it is now chooses it.
+            TapAt(Point(120, display->list.RowRect(row).Top() + 11));
+            TapAt(Point(120, display->list.RowRect(row).Top() + 11));
+        } else {
+            Up(16);
+            Down(row);
+            Confirm();
+        }
+    }
+    EXPECT_TRUE(Game().Context().settings.classicScoring);
+    EXPECT_FALSE(Game().Context().settings.screenShake);
+    Game().Finish();
+    ToMainMenu(true);
+    EXPECT_TRUE(Game().Context().settings.classicScoring) << "from the settings file";
+    EXPECT_FALSE(Game().Context().settings.screenShake);
+    EXPECT_TRUE(Game().Context().settings.hitBox);
 }
 
 // What the game cannot use in its settings file costs one log line per

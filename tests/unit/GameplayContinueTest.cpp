@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -232,6 +233,50 @@ TEST_F(GameplayContinue, LeaveWithoutADataFolderSkipsTheFile) {
     std::filesystem::remove_all(Path("Data"));
     screen->Leave();
     EXPECT_FALSE(FileExists(kContinue));
+}
+
+// The saved game's rules go in their own file beside the continue file: a
+// continued game keeps the rules it was started with whatever the settings
+// say now, and without a usable rules file takes the settings' rules.
+TEST_F(GameplayContinue, AContinuedGameKeepsItsRules) {
+    const std::string kRules = "Data/ContinueRules.dat";
+    struct Case {
+        bool startedClassic;
+        std::vector<uint8_t> rulesFile;  // empty: as the game wrote it; {0xFF}: none
+        bool continuedClassic;
+    };
+    const Case cases[] = {
+        {false, {}, false},
+        {true, {}, true},
+        {false, {0xFF}, true},
+        {false, {9, 0, 0, 0}, true},
+        {false, {1, 0, 0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.startedClassic << " " << c.rulesFile.size());
+        context->settings.classicScoring = c.startedClassic;
+        PlayAndLeave();
+        ASSERT_TRUE(FileExists(kRules));
+        EXPECT_EQ(Int32At(ReadFile(kRules), 0), c.startedClassic ? 0 : 1);
+        if (c.rulesFile == std::vector<uint8_t>{0xFF}) {
+            std::remove(Path(kRules).c_str());
+        } else if (!c.rulesFile.empty()) {
+            WriteFile(kRules, c.rulesFile);
+        }
+        // The settings have changed since.
+        context->settings.classicScoring = !c.startedClassic;
+        Enter(0);
+        EXPECT_EQ(world->rules == ScoreRules::Classic, c.continuedClassic);
+        EXPECT_EQ(world->score, 4321);
+        EXPECT_FALSE(FileExists(kRules)) << "gone with the continue file";
+    }
+    // A finished game leaves neither.
+    PlayAndLeave();
+    Enter(0);
+    world->phase = kPhaseGameOver;
+    world->phaseClock = 100.0f;
+    RunFrames(1);
+    EXPECT_FALSE(FileExists(kRules));
 }
 
 }  // namespace

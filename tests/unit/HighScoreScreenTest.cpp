@@ -17,6 +17,9 @@ protected:
     void SetUp() override {
         FrontFixture::SetUp();
         LoadArt();
+        // The original table, "Data\Highscore.dat", of the classic rules.
+        game.settings.classicScoring = true;
+        game.scoreClassic = true;
         screen = Add(new HighScoreScreen(), kScreenHighScore);
     }
     std::vector<int> Scores() const {
@@ -26,9 +29,9 @@ protected:
         }
         return scores;
     }
-    // Scores as saved in the file.
-    std::vector<int> FileScores() const {
-        const std::vector<uint8_t> bytes = ReadBytes("Data/Highscore.dat");
+    // Scores as saved in a table file, the classic one unless named.
+    std::vector<int> FileScores(const std::string& file = "Data/Highscore.dat") const {
+        const std::vector<uint8_t> bytes = ReadBytes(file);
         std::vector<int> scores;
         size_t at = 0;
         auto int32 = [&]() {
@@ -69,7 +72,7 @@ TEST_F(HighScoreScreenTest, WithoutAFileShowsAndSavesTheDefaultTable) {
     // Start: the frame's top plus half of it; drifting.
     EXPECT_FLOAT_EQ(screen->scroll.targetY, 93.0f);
     EXPECT_FLOAT_EQ(screen->textX, 15.0f);
-    EXPECT_EQ(screen->textHeight, 420);
+    EXPECT_EQ(screen->textHeight, 440);  // the rules' line and the table
     EXPECT_EQ(screen->menu.selection, HighScoreScreen::ItemBack);
     Leave();
     EXPECT_EQ(FileScores(), (std::vector<int>{3000, 5000, 7000, 10000, 20000}));
@@ -111,6 +114,40 @@ TEST_F(HighScoreScreenTest, AScoreThatDoesNotQualifyIsDroppedWithoutAskingForANa
         EXPECT_EQ(Requested(), "");
         EXPECT_EQ(Scores(), (std::vector<int>{3000, 5000, 7000, 10000, 20000}));
         EXPECT_TRUE(game.playerName.IsEmpty());
+        EXPECT_EQ(game.score, 0) << "the hand-over is done";
+    }
+}
+
+// Each rules' scores go to their own table, and the table shown from the
+// menu is that of the rules the settings choose.
+TEST_F(HighScoreScreenTest, TheClassicAndTheArcadeTablesStayApart) {
+    struct Filing {
+        bool classic;
+        int score;
+    };
+    for (const Filing& filing : {Filing{false, 9000}, Filing{true, 4000}, Filing{false, 6000}}) {
+        game.score = filing.score;
+        game.scoreClassic = filing.classic;
+        game.settings.classicScoring = !filing.classic;  // the setting may have changed since
+        game.playerName = "ACE";
+        Start(kScreenHighScore);
+        ASSERT_TRUE(Frame(0.0f));
+        EXPECT_EQ(screen->classic, filing.classic);
+        Leave();
+    }
+    EXPECT_EQ(FileScores("Data/Highscore.dat"), (std::vector<int>{4000, 5000, 7000, 10000, 20000}));
+    EXPECT_EQ(FileScores("Data/HighscoreArcade.dat"),
+              (std::vector<int>{6000, 7000, 9000, 10000, 20000}));
+
+    // From the menu, nothing handed over: the settings' rules.
+    for (bool classic : {false, true}) {
+        game.settings.classicScoring = classic;
+        Start(kScreenHighScore);
+        ASSERT_TRUE(Frame(0.0f));
+        EXPECT_EQ(Scores()[0], classic ? 4000 : 6000);
+        EXPECT_NE(std::string(screen->text.CStr()).find(classic ? "Classic" : "Arcade"),
+                  std::string::npos);
+        Leave();
     }
 }
 

@@ -76,6 +76,8 @@ const char kGoodFile[] =
     "[game]\n"
     "screen_shake = off\n"
     "hit_box = no\n"
+    "stage_tally = no\n"
+    "classic_scoring = yes\n"
     "[Keyboard]\n"
     "fire = Space, Right Ctrl\n"
     "quit_menu = q\n"
@@ -93,6 +95,9 @@ TEST(SettingsFile, AGoodFileSetsWhatItNames) {
     EXPECT_EQ(s.windowScale, 2);
     EXPECT_FALSE(s.screenShake);
     EXPECT_FALSE(s.hitBox);
+    EXPECT_FALSE(s.stageTally);
+    EXPECT_TRUE(s.classicScoring);
+    EXPECT_TRUE(s.scorePopups);  // not named: the default
     EXPECT_EQ(s.bindings.List(GameKeyFire, BindKeyboard), List({VkSpace, VkRightCtrl}));
     EXPECT_EQ(s.bindings.List(GameKeyQuitMenu, BindKeyboard), List({VkQ}));
     EXPECT_EQ(s.bindings.List(GameKeyWeapon1, BindKeyboard), List({','}));
@@ -234,6 +239,9 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
     s.fullscreen = true;
     s.windowScale = 3;
     s.hitBox = false;
+    s.scorePopups = false;
+    s.hudDetails = false;
+    s.classicScoring = true;
     s.bindings.Bind(GameKeyFire, BindKeyboard, VkSpace);
     s.bindings.Bind(GameKeyBomb, BindKeyboard, ',');
     s.bindings.List(GameKeyStart, BindKeyboard).Add(VkKeypad1 + 4);  // taken from weapon 5

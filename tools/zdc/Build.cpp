@@ -132,7 +132,8 @@ bool WriteBitmap(DataWriter& writer, const BuildOptions& options, const std::str
 
 bool IsGameOwnedFile(const std::string& name) {
     std::string n = LowerName(name);
-    return n == "sound.dat" || n == "continue.dat" || n == "highscore.dat" || n == "settings.ini";
+    return n == "sound.dat" || n == "continue.dat" || n == "continuerules.dat" ||
+           n == "highscore.dat" || n == "highscorearcade.dat" || n == "settings.ini";
 }
 
 int CountStages(const std::string& assetsDir) {
