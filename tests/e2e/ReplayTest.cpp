@@ -145,6 +145,23 @@ TEST(Replay, AGameClosedWithTheProgramIsRecordedToItsLastFrame) {
     ExpectLastReplayPlaysTheSame(session, score, world);
 }
 
+TEST(Replay, AReplayPlaysByTheScoringRulesItsGameWasPlayedBy) {
+    PlaySession session;
+    ASSERT_TRUE(session.Boot());
+    session.game.Context().settings.classicScoring = true;  // the default is arcade
+    ASSERT_TRUE(session.StartGame());
+    PlayByHand(session, 1200);
+    const std::vector<uint8_t> world = SnapshotOf(session.TheWorld());
+    const int32_t score = session.TheWorld().score;
+    session.game.Finish();
+    const std::vector<uint8_t> bytes = session.game.ReadFile(kLastReplay);
+    ReplayHeader header;
+    ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), &header, nullptr, nullptr, nullptr));
+    EXPECT_EQ(header.playSettings & kReplayArcadeScoring, 0u);
+    // Played where the settings say arcade, it keeps to the classic rules.
+    ExpectLastReplayPlaysTheSame(session, score, world);
+}
+
 TEST(Replay, AContinuedGameStartsItsReplayFromTheSavedRecord) {
     PlaySession session;
     ASSERT_TRUE(session.Boot());
