@@ -188,8 +188,8 @@ public:
 
 private:
     void ResetCounters();
-    // The snapshot's ten counters.
-    bool SaveCounters(OutStream& out) const;
+    // The snapshot's ten counters, the items and the player.
+    bool SaveHead(OutStream& out) const;
     void SetUpPlayerForGame();
     void LoadStageData(const StageFileDesc& stageFile);
     void UpdatePlay(float dt);

@@ -65,16 +65,12 @@ bool KnownPhase(int32_t phase) {
 
 }  // namespace
 
-bool World::SaveCounters(OutStream& out) const {
-    return WriteFloat(out, phaseClock) && WriteFloat(out, bombClock) &&
-           WriteInt32(out, stageNumber) && WriteInt32(out, stageCount) &&
-           WriteInt32(out, scheduleTick) && WriteInt32(out, lives) && WriteInt32(out, score) &&
-           WriteInt32(out, bombActive) && WriteInt32(out, extraLifePoints) &&
-           WriteInt32(out, phase);
-}
-
-bool World::SaveSnapshot(OutStream& out) const {
-    if (!SaveCounters(out)) {
+bool World::SaveHead(OutStream& out) const {
+    if (!(WriteFloat(out, phaseClock) && WriteFloat(out, bombClock) &&
+          WriteInt32(out, stageNumber) && WriteInt32(out, stageCount) &&
+          WriteInt32(out, scheduleTick) && WriteInt32(out, lives) && WriteInt32(out, score) &&
+          WriteInt32(out, bombActive) && WriteInt32(out, extraLifePoints) &&
+          WriteInt32(out, phase))) {
         return false;
     }
     for (const Item& item : items) {
@@ -82,7 +78,11 @@ bool World::SaveSnapshot(OutStream& out) const {
             return false;
         }
     }
-    if (!player.Save(out)) {
+    return player.Save(out);
+}
+
+bool World::SaveSnapshot(OutStream& out) const {
+    if (!SaveHead(out)) {
         return false;
     }
     for (const EnemyShip& enemy : enemies) {
@@ -100,15 +100,7 @@ bool World::SaveSnapshot(OutStream& out) const {
 }
 
 bool World::SaveLiveState(OutStream& out) const {
-    if (!SaveCounters(out)) {
-        return false;
-    }
-    for (const Item& item : items) {
-        if (!SaveItem(out, item)) {
-            return false;
-        }
-    }
-    if (!player.Save(out)) {
+    if (!SaveHead(out)) {
         return false;
     }
     for (int j = 0; j < EnemyCount(); ++j) {
