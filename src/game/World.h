@@ -109,11 +109,13 @@ public:
     // leaves the world as it was) when the data ends early or does not fit
     // the loaded stages; RelinkAfterLoad must follow a successful load.
     bool SaveSnapshot(OutStream& out) const;
-    // What a replay's check records hash: the snapshot's counters, items and
-    // player, and the records of the enemies in play (active, or with shots
-    // still flying). An enemy not yet released, or gone with its shots, is
-    // left out: it no longer changes (or not yet), and leaving it out keeps
-    // a check cheap however many enemies a stage has.
+    // What a replay's check records hash: the snapshot's counters and
+    // items, and of the player and of each enemy in play (active, or with
+    // shots still flying) the base record, the values that steer its play
+    // and its bullets in flight. An enemy not yet released, or gone with its
+    // shots, and the idle bullets are left out: they do not change until
+    // they come into play, and leaving them out keeps a check cheap however
+    // many enemies a stage has.
     bool SaveLiveState(OutStream& out) const;
     bool LoadSnapshot(InStream& in);
     void RelinkAfterLoad();
@@ -188,7 +190,7 @@ public:
 
 private:
     void ResetCounters();
-    // The snapshot's ten counters, the items and the player.
+    // The snapshot's ten counters and the items.
     bool SaveHead(OutStream& out) const;
     void SetUpPlayerForGame();
     void LoadStageData(const StageFileDesc& stageFile);
