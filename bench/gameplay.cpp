@@ -4,7 +4,8 @@
 // number of enemies wandering the screen and firing, the player's spread
 // gun firing into them (hits keep the twenty explosions busy), five items
 // bouncing around. Also the same frames with sound off, and the update and
-// the render alone.
+// the render alone; the update with and without the game's recording, and
+// the recording point alone.
 //
 // The counter "objects" is the average number of things drawn per frame
 // (enemies, bullets, explosions, items and the player); "audio_us" the part
@@ -29,6 +30,7 @@
 #include "kit/PlayStandIns.h"
 #include "kit/Scratch.h"
 #include "platform/headless/Headless.h"
+#include "util/Stream.h"
 #include "util/System.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +73,8 @@ class BusyGame {
 public:
     // With sound off the world plays no effects and the screen no music, so
     // the difference to a game with sound is the sound layer's share.
-    bool Boot(int enemies, bool sound) {
+    // Without record, the game is not recorded (the journal's share).
+    bool Boot(int enemies, bool sound, bool record = true) {
         Shut();
         std::string error;
         if (!folder.Make({.name = "bench_gameplay"}) ||
@@ -93,6 +96,7 @@ public:
         GameContext& context = *program->Context();
         context.soundEnabled = sound ? 1 : 0;
         context.stage = 1;
+        static_cast<GameplayState*>(context.FindState(kScreenGameplay))->recordGames = record;
         context.current->SetNextState(kScreenGameplay);
         if (!RunUntilScreen(kScreenGameplay, 10)) {
             return false;
@@ -210,10 +214,10 @@ private:
 BusyGame theGame;
 int bootedWith = -1;  // enemies, plus 1000 with sound off; -1 for none
 
-BusyGame& Game(int enemies, bool sound = true) {
-    const int key = enemies + (sound ? 0 : 1000);
+BusyGame& Game(int enemies, bool sound = true, bool record = true) {
+    const int key = enemies + (sound ? 0 : 1000) + (record ? 0 : 2000);
     if (bootedWith != key) {
-        bootedWith = theGame.Boot(enemies, sound) ? key : -1;
+        bootedWith = theGame.Boot(enemies, sound, record) ? key : -1;
     }
     return theGame;
 }
@@ -259,8 +263,7 @@ void BM_GameplayFrameSilent(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameSilent)->Arg(0)->Arg(32)->Arg(64);
 
-void BM_GameplayUpdate(benchmark::State& state) {
-    BusyGame& game = Game(static_cast<int>(state.range(0)));
+void MeasureUpdates(benchmark::State& state, BusyGame& game) {
     if (game.screen == nullptr) {
         state.SkipWithError("the game did not start");
         return;
@@ -275,7 +278,53 @@ void BM_GameplayUpdate(benchmark::State& state) {
     }
     ReportObjects(state, objects, frames);
 }
+
+// The update as the game runs it: recorded into its replay.
+void BM_GameplayUpdate(benchmark::State& state) {
+    MeasureUpdates(state, Game(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_GameplayUpdate)->Arg(0)->Arg(16)->Arg(64);
+
+// The same updates of a game that is not recorded: the difference to
+// BM_GameplayUpdate is what recording costs a frame.
+void BM_GameplayUpdateUnrecorded(benchmark::State& state) {
+    MeasureUpdates(state, Game(static_cast<int>(state.range(0)), true, false));
+}
+BENCHMARK(BM_GameplayUpdateUnrecorded)->Arg(0)->Arg(16)->Arg(64);
+
+// The recording point alone, in a game of 16 enemies: the frame's input
+// taken into the replay (the keys change every few frames, as under a
+// player's fingers) and a check record each second. The replay is begun
+// again before it reaches its length limit.
+void BM_GameplayRecordFrame(benchmark::State& state) {
+    BusyGame& game = Game(16);
+    if (game.screen == nullptr) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    GameplayState& screen = *game.screen;
+    InputState& input = game.Context().input;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        input.held[KeyLeft] = (frames / 7) % 2 == 0 ? 1 : 0;
+        input.held[KeyC] = (frames / 23) % 2 == 0 ? 1 : 0;
+        screen.RecordFrame(kFrameMs * 0.001f);
+        if (++frames % 500000 == 0) {
+            state.PauseTiming();
+            screen.RestartRecording();
+            state.ResumeTiming();
+        }
+    }
+    input.held[KeyLeft] = 0;
+    input.held[KeyC] = 0;
+    MemoryOutStream saved;
+    screen.SaveGame(saved);
+    state.counters["saved_bytes"] = benchmark::Counter(static_cast<double>(saved.Bytes().size()));
+    state.counters["replay_bytes_per_frame"] = benchmark::Counter(
+        static_cast<double>(screen.Recording().Bytes().size()) /
+        static_cast<double>(screen.Recording().Frames() > 0 ? screen.Recording().Frames() : 1));
+}
+BENCHMARK(BM_GameplayRecordFrame);
 
 void BM_GameplayRender(benchmark::State& state) {
     BusyGame& game = Game(static_cast<int>(state.range(0)));

@@ -10,7 +10,18 @@
 
 namespace {
 
-enum class Option { Help, Version, Fullscreen, Window, Scale, Data, User };
+enum class Option {
+    Help,
+    Version,
+    Fullscreen,
+    Window,
+    Scale,
+    Data,
+    User,
+    Replay,
+    Headless,
+    Verify
+};
 
 struct LongOption {
     const char* name;
@@ -26,6 +37,9 @@ const LongOption kLongOptions[] = {
     {"scale", Option::Scale, true},
     {"data", Option::Data, true},
     {"user", Option::User, true},
+    {"replay", Option::Replay, true},
+    {"headless", Option::Headless, false},
+    {"verify", Option::Verify, false},
 };
 
 // The option whose name is `name` or starts with it when only one does.
@@ -99,6 +113,19 @@ bool Apply(Option option, const std::string& value, CommandLine* line) {
                 return false;
             }
             (option == Option::Data ? options.dataFolder : options.userFolder) = value;
+            return true;
+        case Option::Replay:
+            if (value.empty()) {
+                line->error = "--replay takes a replay file, not an empty name";
+                return false;
+            }
+            options.replayFile = value;
+            return true;
+        case Option::Headless:
+            options.headless = true;
+            return true;
+        case Option::Verify:
+            options.verify = true;
             return true;
     }
     return false;
@@ -175,6 +202,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             return line;
         }
     }
+    if ((line.options.headless || line.options.verify) && line.options.replayFile.empty()) {
+        line.error = "--headless and --verify go with --replay FILE";
+        return Wrong(line);
+    }
+    if (line.options.headless != line.options.verify) {
+        line.error = "a replay is verified without a window: give --headless --verify together";
+        return Wrong(line);
+    }
     return line;
 }
 
@@ -190,13 +225,22 @@ std::string UsageText() {
            "      --data DIR     read the game's content from DIR/Data\n"
            "      --user DIR     keep the sound setting, the saved game, the high scores\n"
            "                     and the log in DIR\n"
+           "      --replay FILE  play the replay FILE in the window (Start pauses, Right\n"
+           "                     runs it fast, the quit menu key leaves)\n"
+           "      --headless --verify\n"
+           "                     with --replay: play it without a window as fast as it\n"
+           "                     goes and say whether it plays as recorded\n"
+           "\n"
+           "Every game is recorded into the user folder's replays/ (last.zrp, and a copy\n"
+           "for each high-score entry).\n"
            "\n"
            "Without --data the content is read from Data beside the program, else from\n"
            "the installed game. Without --user the player's files are kept in\n"
            "$XDG_DATA_HOME/zarnoth (~/.local/share/zarnoth).\n"
            "\n"
            "Exit status: 0 when the game ended normally or handed over to a game already\n"
-           "running, 1 when it cannot run, 2 for a wrong command line.\n";
+           "running, 1 when it cannot run, 2 for a wrong command line or a damaged replay,\n"
+           "3 when a verified replay leaves its recording.\n";
 }
 
 std::string VersionText() {

@@ -13,6 +13,9 @@ struct LaunchOptions {
     int scale = 0;           // 1..8; 0: the largest whole scale that fits
     std::string dataFolder;  // the folder holding Data/; empty: found as usual
     std::string userFolder;  // the player's folder; empty: the usual one
+    std::string replayFile;  // a replay to play (a native path); empty: none
+    bool headless = false;   // with verify: the replay is played without a window
+    bool verify = false;
 };
 
 struct CommandLine {

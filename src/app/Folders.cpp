@@ -132,6 +132,7 @@ const platform::FileRule kPlayerFileRules[] = {
     {kHighScores, platform::ReadUser},
     {kArcadeHighScores, platform::ReadUser},
     {"Log\\*", platform::ReadUser},
+    {"replays\\*", platform::ReadUser},
     {"Double.zoq", platform::ReadUserThenProgram},
 };
 const int kPlayerFileRuleCount = static_cast<int>(std::size(kPlayerFileRules));
@@ -179,6 +180,8 @@ bool SetUpFolders(const FolderRequest& request, std::string* problem) {
         platform::MakeFolders(user + "/Log");
         oldFiles = ReadOldFiles(program);
     }
+    // Every game's replay goes here; made for older user folders too.
+    platform::MakeFolders(user + "/replays");
 
     platform::SetFolders(platform::Folders{program, data, user}, kPlayerFileRules,
                          kPlayerFileRuleCount);

@@ -59,7 +59,10 @@ bool GameApp::CreateStates() {
     RegisterScreen(game, new (std::nothrow) ChooseLevelScreen(), kScreenChooseLevel);
     RegisterScreen(game, new (std::nothrow) EditNameScreen(), kScreenEditName);
     RegisterScreen(game, new (std::nothrow) HighScoreScreen(), kScreenHighScore);
-    RegisterScreen(game, new (std::nothrow) GameplayState(), kScreenGameplay);
+    gameplay = new (std::nothrow) GameplayState();
+    if (!RegisterScreen(game, gameplay, kScreenGameplay)) {
+        gameplay = nullptr;
+    }
 
     game.SetStartState(kScreenLoad);
     game.spritePath = GetAppDir() + "Data\\Shooting.gan";

@@ -5,6 +5,7 @@
 #include "app/GapiApp.h"
 
 class GameContext;
+class GameplayState;
 
 class GameApp : public GapiApp {
 public:
@@ -30,4 +31,10 @@ public:
 
     // The context as the game's; null until Init.
     GameContext* Game() const;
+    // The gameplay screen registered by CreateStates (owned by the
+    // context); null before, or when it could not be made.
+    GameplayState* Gameplay() const { return gameplay; }
+
+private:
+    GameplayState* gameplay = nullptr;
 };

@@ -3,12 +3,15 @@
 
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "app/Folders.h"
 #include "app/GameApp.h"
+#include "app/ReplayRun.h"
 #include "context/GameContext.h"
 #include "context/InputState.h"
 #include "context/ScreenNames.h"
+#include "game/GameplayState.h"
 #include "state/State.h"
 #include "util/Log.h"
 #include "util/System.h"
@@ -60,6 +63,12 @@ bool Program::Start() {
     if (!SetUpFolders(FolderRequest{options.dataFolder, options.userFolder}, &problem)) {
         return Fail(problem);
     }
+    std::vector<uint8_t> replay;
+    if (!options.replayFile.empty() && !ReadReplayFile(options.replayFile, &replay, &problem)) {
+        std::fprintf(stderr, "zarnoth: %s\n", problem.c_str());
+        startExitCode = kReplayExitDamaged;
+        return false;
+    }
     platform::WindowOptions windowOptions;
     windowOptions.scale = options.scale;
     windowOptions.fullscreen = options.screen == LaunchOptions::Screen::Fullscreen;
@@ -79,7 +88,6 @@ bool Program::Start() {
         started = false;
         return Fail("cannot open the game's window: " + platform::WindowFailure());
     }
-    SeedRandom(platform::GetTickCount());
     if (!app->Init()) {
         WriteLog("Failed to create share data");
         app.reset();
@@ -92,6 +100,11 @@ bool Program::Start() {
     app->OpenDisplay(window);
     app->LoadSettings();
     app->CreateStates();
+    if (!options.replayFile.empty() && app->Gameplay() != nullptr) {
+        // Straight from the load screen into the replay.
+        app->Gameplay()->PlayReplay(std::move(replay), ReplayMode::Watch);
+        app->Game()->afterLoadScreen = kScreenGameplay;
+    }
     if (addStates) {
         addStates(*app->Game());
     }
@@ -277,6 +290,9 @@ int GameMain(int argc, const char* const* argv) {
             return 2;
         case CommandLine::Action::Run:
             break;
+    }
+    if (line.options.verify) {
+        return VerifyReplay(line.options);
     }
     // Lives past GameMain: in the browser the page runs the loop after
     // main has returned.

@@ -86,6 +86,14 @@ public:
     SoundPlayer sounds[kSoundSlotCount];
     // 1 while the window does not have the focus: the music is silent.
     int musicMuted = 0;
+    // Where the load screen goes once the content is loaded: the title, or
+    // the gameplay screen when the program was started to play a replay.
+    const char* afterLoadScreen = nullptr;  // null: the title
+    // The attract demo the gameplay screen plays on its next Enter (a game
+    // path of a replay in Data), set by the main menu when it was left idle;
+    // empty: a game of the player's. The demo ends at any key, button or
+    // tap and writes no saved game, score or replay.
+    String demoReplay;
 
     // Gives every sound slot its volume: the music (the menu and stage
     // music and the two jingles) the settings' music volume, silent while

@@ -19,3 +19,12 @@ void InputState::AddText(char c) {
         text[textLength++] = c;
     }
 }
+
+bool InputState::AnyPress() const {
+    for (int slot = 0; slot < kKeySlotCount; ++slot) {
+        if (held[slot] != 0 || released[slot] != 0) {
+            return true;
+        }
+    }
+    return stylusDown != 0;
+}

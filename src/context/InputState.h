@@ -55,4 +55,7 @@ struct InputState {
     void ClearFlags();
     // Appends a character when there is room.
     void AddText(char c);
+    // Whether any key slot is held or was released, or the stylus touched:
+    // what ends an idle wait or the attract demo.
+    bool AnyPress() const;
 };

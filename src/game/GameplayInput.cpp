@@ -75,7 +75,22 @@ void GameplayState::HandleQuitMenuKeys(InputState& input) {
 // the ship lets go of what they held as their releases would have it, and
 // the pen stops steering.
 void GameplayState::FocusLost() {
-    InputState& input = Game().input;
+    if (Replaying()) {
+        replayPaused = true;  // the replay waits for the player to come back
+        return;
+    }
+    const InputState& input = Game().input;
+    if (recorder.Begun() && !recorder.Ended()) {
+        uint32_t held = 0;
+        for (int slot = 0; slot < kKeySlotCount; ++slot) {
+            held |= input.held[slot] != 0 ? 1u << slot : 0u;
+        }
+        recorder.Focus(held);
+    }
+    ApplyFocusLoss(input);
+}
+
+void GameplayState::ApplyFocusLoss(const InputState& input) {
     Ship& ship = world.player;
     if (input.held[KeyUp] != 0 && ship.animationState != kShipEntering) {
         ship.up = 0;

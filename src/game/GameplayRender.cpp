@@ -60,6 +60,7 @@ bool GameplayState::Render() {
         default:
             break;
     }
+    RenderReplayMark();
     return true;
 }
 

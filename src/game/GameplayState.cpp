@@ -4,12 +4,15 @@
 #include "game/GameplayState.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "context/GameContext.h"
 #include "context/ScreenNames.h"
 #include "game/ContinueFile.h"
 #include "game/ContinueRules.h"
-#include "platform/Platform.h"
+#include "game/ReplayFile.h"
 #include "sprite/SpriteCollection.h"
 #include "util/Log.h"
 #include "util/Stream.h"
@@ -56,10 +59,36 @@ GameplayState::~GameplayState() = default;
 bool GameplayState::Enter() {
     GameContext& game = Game();
     playTime = 0.0f;
-    SeedRandom(platform::GetTickCount());
     numeric = game.sprites.GetObject("NUMERIC");
     backgrounds = game.sprites.GetObject("BG");
+    continuedRecord.clear();
+    if (!game.demoReplay.IsEmpty()) {
+        const String demo = game.demoReplay;
+        game.demoReplay.Clear();
+        std::vector<uint8_t> bytes;
+        std::string problem;
+        if (!ReadReplayFile(demo, &bytes, &problem)) {
+            WriteLog(String("No demo: ") + problem.c_str());
+            SetNextState(kScreenMainMenu);
+            return true;
+        }
+        PlayReplay(std::move(bytes), ReplayMode::Demo);
+    }
+    if (Replaying()) {
+        StartPlayback();
+        return true;
+    }
+    // The game's one seed: every random number of the game follows from
+    // it, so that its replay plays the same game.
+    const uint32_t seed = game.DrawGameSeed();
+    SeedRandom(seed);
     StartGame(game.stage);
+    if (recordGames) {
+        // A continue that found no saved game (or a damaged one) plays a
+        // new game at the first stage.
+        const int32_t stage = !continuedRecord.empty() ? 0 : game.stage >= 1 ? game.stage : 1;
+        StartRecording(seed, stage, continuedRecord);
+    }
     return true;
 }
 
@@ -99,6 +128,11 @@ void GameplayState::ResetScreen() {
 }
 
 ScoreRules GameplayState::RulesChosen() const {
+    if (Replaying()) {
+        // A replay plays by the rules its game was played by.
+        return (replayHeader.playSettings & kReplayArcadeScoring) != 0 ? ScoreRules::Arcade
+                                                                       : ScoreRules::Classic;
+    }
     return Game().settings.classicScoring ? ScoreRules::Classic : ScoreRules::Arcade;
 }
 
@@ -124,6 +158,15 @@ void GameplayState::StartGame(int32_t stage) {
 }
 
 void GameplayState::ResumeSavedGame() {
+    if (Replaying()) {
+        // The replay holds the record its game continued from.
+        world.rules = RulesChosen();
+        MemoryInStream in(replayHeader.start.data(), replayHeader.start.size());
+        if (LoadGame(in)) {
+            continuedRecord = replayHeader.start;
+        }
+        return;
+    }
     const String path = ContinueFilePath();
     // The game goes on by the rules it was started with; without a word on
     // them, by the settings' rules.
@@ -141,6 +184,12 @@ void GameplayState::ResumeSavedGame() {
             world.LoadStage(Game().sprites, EffectSounds(), RulesChosen());
             status = SetAsideDamaged(
                 path, "the saved game is damaged or not for this stage file, a new game starts");
+        } else {
+            // The record that was loaded is the one the game's replay
+            // starts from (the continue file's bound keeps it within a
+            // replay's).
+            static_assert(kMaxContinueFileSize <= kReplayMaxStartBytes);
+            continuedRecord = std::move(record.body);
         }
     }
     Game().NotePlayerFile(PlayerFileContinue, status);
@@ -163,6 +212,13 @@ const SpriteAnimation* GameplayState::StageBackground() const {
 }
 
 bool GameplayState::Leave() {
+    if (Replaying()) {
+        StopAllSounds();
+        replayMode = ReplayMode::Record;
+        replayBytes.clear();
+        return true;
+    }
+    StoreRecording();
     const String path = ContinueFilePath();
     // A game without stages (the stage file failed) is not saved: it would
     // take the place of the player's saved game.
@@ -205,6 +261,11 @@ void GameplayState::FinishGame() {
     if (!nextState.IsEmpty()) {
         return;
     }
+    if (Replaying()) {
+        // A replayed game scores nothing and leaves no file.
+        SetNextState(kScreenMainMenu);
+        return;
+    }
     Game().score = world.score;
     Game().scoreClassic = world.rules == ScoreRules::Classic;
     const String path = ContinueFilePath();
@@ -216,6 +277,15 @@ void GameplayState::FinishGame() {
 }
 
 bool GameplayState::Update(float dt, int) {
+    if (Replaying()) {
+        return UpdatePlayback(dt);
+    }
+    RecordFrame(dt);
+    PlayFrame(dt);
+    return true;
+}
+
+void GameplayState::PlayFrame(float dt) {
     GameContext& game = Game();
     // Every player of music but the one of the moment falls silent; with
     // none (-1) the play is over for now, and the beam's hum ends too.
@@ -304,5 +374,12 @@ bool GameplayState::Update(float dt, int) {
     }
     backgroundOffset = Vec2(camera.x * -kScreenPixelsX, camera.y * -kScreenPixelsY);
     HandleInput(dt);
-    return true;
+    // What the drawing of the playfield used to do to the bar: done here so
+    // that a frame plays the same whether it is drawn or not (a replay run
+    // fast or without a window); a frame that leaves the screen is not drawn.
+    const bool playfield = world.phase == kPhasePlay || world.phase == kPhaseStageClear ||
+                           world.phase == kPhaseGameOver;
+    if (playfield && nextState.IsEmpty()) {
+        SettleEnergyBar();
+    }
 }

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "context/GameScreen.h"
 #include "game/Camera.h"
+#include "game/ReplayFormat.h"
 #include "game/World.h"
 #include "util/Geometry.h"
 
@@ -33,6 +36,30 @@ constexpr int32_t kEffectSprite = 29;  // bomb flash, muzzle flare
 
 // The energy bar's segments at full hit points.
 constexpr float kFullEnergyBar = 30.0f;
+
+// Whose game the screen plays: the player's own (recorded into the user
+// folder's "replays", unless recording is off), or a replay: watched in the
+// window (Start pauses, Right held runs four frames a frame, the quit menu
+// key leaves) or verified without one (the caller runs the frames).
+// The attract demo plays like a watched replay, without its keys: any key,
+// button or tap leaves it.
+enum class ReplayMode { Record, Watch, Verify, Demo };
+
+// How a replay's playback ended.
+enum class ReplayOutcome {
+    Playing,   // not ended (or no replay played)
+    Finished,  // every frame played and every check record matched
+    Desync,    // the game left the recording at `frame`
+    Damaged,   // the file is damaged (`error` says how)
+    Left,      // the player left it
+};
+
+struct ReplayResult {
+    ReplayOutcome outcome = ReplayOutcome::Playing;
+    uint32_t frame = 0;  // frames played; for a desync the check's frame
+    int32_t score = 0;   // the game's score when it ended
+    std::string error;
+};
 
 class GameplayState : public GameScreen {
 public:
@@ -62,6 +89,31 @@ public:
     // The frame's keys and stylus (GameplayInput.cpp); the last step of
     // Update, open for tests that drive the input alone.
     void HandleInput(float dt);
+
+    // Replays (GameplayReplay.cpp). The next Enter plays the replay (its
+    // bytes, checked by CheckReplay) instead of a game of the player's;
+    // while it plays nothing is saved, scored or recorded, and when it ends
+    // (or leaves its recording) the screen goes to the main menu. Leave
+    // goes back to recording the player's games.
+    void PlayReplay(std::vector<uint8_t> bytes, ReplayMode mode);
+    bool Replaying() const { return replayMode != ReplayMode::Record; }
+    const ReplayResult& PlaybackResult() const { return replayResult; }
+    // Frames of the replay played so far.
+    uint32_t PlaybackFrames() const { return replayReader.FramesSoFar(); }
+    // The game being recorded (or the last one recorded), as its file holds it.
+    const ReplayWriter& Recording() const { return recorder; }
+    // The hash the check records hold: the screen's values, the world's
+    // live state (World::SaveLiveState) and the random numbers' state.
+    uint64_t StateHash() const;
+    // Off: the player's games are not recorded (benchmarks, some tests).
+    bool recordGames = true;
+    // The frame's one recorded point: its dt and the input it reads go into
+    // the recording (nothing while none is running). Update runs it first;
+    // open for the benchmark of its cost.
+    void RecordFrame(float dt);
+    // Begins the game's recording afresh from the state as it stands (the
+    // benchmark's long runs).
+    void RestartRecording();
 
     // Fields, in this order.
     World world;
@@ -98,7 +150,9 @@ private:
     void StartGame(int32_t stage);
     void ResetScreen();
     // Takes the continue file's game, if it holds one, and deletes the file.
-    // A damaged record leaves a new game.
+    // A damaged record leaves a new game. Playing a replay, takes the
+    // record the replay holds instead (the world stays a new game when it
+    // does not fit) and touches no file.
     void ResumeSavedGame();
     // The "BG" animation the current stage names; null without one.
     const SpriteAnimation* StageBackground() const;
@@ -106,6 +160,25 @@ private:
     void FinishGame();
     void PlayOnce(int slot) const;
     void StopAllSounds() const;
+    // The frame as the world and the screen run it, after the journal.
+    void PlayFrame(float dt);
+    // The ship lets go of what the held keys held, the pen stops steering,
+    // and play pauses under the quit menu.
+    void ApplyFocusLoss(const InputState& input);
+
+    // GameplayReplay.cpp.
+    void StartRecording(uint32_t seed, int32_t stage, const std::vector<uint8_t>& start);
+    // Closes the recording and writes it as the user folder's last replay.
+    void StoreRecording();
+    void StartPlayback();
+    bool UpdatePlayback(float dt);
+    void PlaybackFrame();
+    // Reads the replay up to its next frame, checking the check records
+    // and applying the focus losses on the way; false (the playback ended)
+    // at its end, a desync or damage.
+    bool AdvanceToFrame();
+    void EndPlayback(ReplayOutcome outcome, uint32_t frame, const std::string& error);
+    void RenderReplayMark();
 
     // GameplayInput.cpp.
     void OpenQuitMenu();
@@ -124,6 +197,9 @@ private:
     void DrawAnimation(int32_t entry, int32_t animation, const Vec2& origin, float clock);
 
     // Hud.cpp.
+    // The energy bar jumps to what the hit points show when it is below
+    // it; runs at the end of every frame that draws the playfield.
+    void SettleEnergyBar();
     void RenderHud();
 
     // GameplayFeedback.cpp: what the settings let the screen show of the
@@ -144,4 +220,16 @@ private:
     // be null.
     const SpriteObj* numeric = nullptr;
     const SpriteObj* backgrounds = nullptr;
+
+    // Replays: the recording of the player's game, or the replay played.
+    ReplayMode replayMode = ReplayMode::Record;
+    ReplayWriter recorder;
+    float checkClock = 0.0f;  // seconds since the last check record
+    std::vector<uint8_t> replayBytes;
+    ReplayReader replayReader;
+    ReplayHeader replayHeader;
+    ReplayResult replayResult;
+    bool replayPaused = false;
+    // The continued game's record as it was read, for the replay's start.
+    std::vector<uint8_t> continuedRecord;
 };

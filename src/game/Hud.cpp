@@ -23,10 +23,9 @@ constexpr int kScreenWidth = 240;
 
 }  // namespace
 
-void GameplayState::RenderHud() {
-    const Ship& player = world.player;
+void GameplayState::SettleEnergyBar() {
     // Widened: hit points come from saved games too.
-    const int64_t scaled = static_cast<int64_t>(player.hitPoints) * 30;
+    const int64_t scaled = static_cast<int64_t>(world.player.hitPoints) * 30;
     float target = static_cast<float>(scaled) * 0.01f;
     target = target > 0.0f ? static_cast<float>(static_cast<int64_t>(target)) : 0.0f;
     if (target > kFullEnergyBar) {
@@ -35,6 +34,10 @@ void GameplayState::RenderHud() {
     if (energyBar <= target) {
         energyBar = target;
     }
+}
+
+void GameplayState::RenderHud() {
+    const Ship& player = world.player;
     const int segments =
         energyBar < kFullEnergyBar ? static_cast<int>(energyBar) : static_cast<int>(kFullEnergyBar);
     for (int i = 0; i < segments; ++i) {

@@ -99,6 +99,19 @@ int World::LoadStage(const SpriteCollection& sprites, const WorldSounds& effectS
     chain.Break();
     spriteCollection = &sprites;
     sounds = effectSounds;
+    // A new game owes nothing to the one played before it in this world:
+    // the ship's fields that no start sets and no saved game holds (its hit
+    // flash timer, its laser burst), the items and every explosion record
+    // (a saved game holds only some of them, and a record keeps its clock
+    // when it becomes inactive) start as in a world just made. Otherwise a
+    // game, and a continued one, would play differently after another game.
+    player = Ship();
+    for (Item& item : items) {
+        item = Item();
+    }
+    for (Explosion& explosion : explosions) {
+        explosion = Explosion();
+    }
     SetUpPlayerForGame();
     LoadStageData(stageFile);
 

@@ -120,6 +120,14 @@ public:
     // leaves the world as it was) when the data ends early or does not fit
     // the loaded stages; RelinkAfterLoad must follow a successful load.
     bool SaveSnapshot(OutStream& out) const;
+    // What a replay's check records hash: the snapshot's counters and
+    // items, and of the player and of each enemy in play (active, or with
+    // shots still flying) the base record, the values that steer its play
+    // and its bullets in flight. An enemy not yet released, or gone with its
+    // shots, and the idle bullets are left out: they do not change until
+    // they come into play, and leaving them out keeps a check cheap however
+    // many enemies a stage has.
+    bool SaveLiveState(OutStream& out) const;
     bool LoadSnapshot(InStream& in);
     void RelinkAfterLoad();
 
@@ -193,6 +201,8 @@ public:
 
 private:
     void ResetCounters();
+    // The snapshot's ten counters and the items.
+    bool SaveHead(OutStream& out) const;
     void SetUpPlayerForGame();
     void LoadStageData(const StageFileDesc& stageFile);
     void UpdatePlay(float dt);

@@ -58,6 +58,26 @@ bool EverEntered(const EnemyShip& enemy, const EnemyShip* source) {
     return source != nullptr && (enemy.entered != source->entered || enemy.dying != source->dying);
 }
 
+// A ship as a check record hashes it: its base record, the values that
+// steer its play and its bullets in flight with their slots (the idle ones
+// do nothing until they are fired, and are most of a ship's record).
+bool SaveLiveShip(OutStream& out, const Ship& ship) {
+    if (!(ship.GameObject::Save(out) && WriteInt32(out, ship.firing) &&
+          WriteInt32(out, ship.dying) && WriteInt32(out, ship.hitFlash) &&
+          WriteInt32(out, ship.animationState) && WriteFloat(out, ship.gunTimer) &&
+          WriteInt32(out, ship.hitPoints) && WriteInt32(out, ship.bombs) &&
+          WriteInt32(out, ship.weaponType) && WriteInt32(out, ship.patternStep))) {
+        return false;
+    }
+    for (int slot = 0; slot < ship.BulletCount(); ++slot) {
+        const Bullet& bullet = ship.BulletAt(slot);
+        if (bullet.active != 0 && !(WriteInt32(out, slot) && bullet.Save(out))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool KnownPhase(int32_t phase) {
     return phase == kPhaseIntro || phase == kPhasePlay || phase == kPhaseStageClear ||
            phase == kPhaseGameOver || phase == kPhaseAllClear;
@@ -65,7 +85,7 @@ bool KnownPhase(int32_t phase) {
 
 }  // namespace
 
-bool World::SaveSnapshot(OutStream& out) const {
+bool World::SaveHead(OutStream& out) const {
     if (!(WriteFloat(out, phaseClock) && WriteFloat(out, bombClock) &&
           WriteInt32(out, stageNumber) && WriteInt32(out, stageCount) &&
           WriteInt32(out, scheduleTick) && WriteInt32(out, lives) && WriteInt32(out, score) &&
@@ -78,7 +98,11 @@ bool World::SaveSnapshot(OutStream& out) const {
             return false;
         }
     }
-    if (!player.Save(out)) {
+    return true;
+}
+
+bool World::SaveSnapshot(OutStream& out) const {
+    if (!SaveHead(out) || !player.Save(out)) {
         return false;
     }
     for (const EnemyShip& enemy : enemies) {
@@ -89,6 +113,26 @@ bool World::SaveSnapshot(OutStream& out) const {
     // The records past the stage's enemy count; none with 20 or more.
     for (int i = EnemyCount(); i < kExplosionCount; ++i) {
         if (!SaveExplosion(out, explosions[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool World::SaveLiveState(OutStream& out) const {
+    if (!SaveHead(out) || !SaveLiveShip(out, player)) {
+        return false;
+    }
+    for (int j = 0; j < EnemyCount(); ++j) {
+        const EnemyShip& enemy = enemies[static_cast<size_t>(j)];
+        if ((enemy.active != 0 || enemy.CountLiveBullets() > 0) &&
+            !(WriteInt32(out, j) && SaveLiveShip(out, enemy) &&
+              WriteInt32(out, enemy.movementStep) && WriteInt32(out, enemy.entered))) {
+            return false;
+        }
+    }
+    for (const Explosion& explosion : explosions) {
+        if (explosion.active != 0 && !SaveExplosion(out, explosion)) {
             return false;
         }
     }

@@ -2,6 +2,7 @@
 // its scrolling and the table file written on leaving.
 #include "screens/HighScoreScreen.h"
 
+#include "context/ReplayFiles.h"
 #include "context/ScreenNames.h"
 #include "font/BitmapFont.h"
 #include "screens/FrontAnimations.h"
@@ -38,6 +39,8 @@ bool HighScoreScreen::Enter() {
     }
     if (!game.playerName.IsEmpty()) {
         table.Insert(game.score, game.playerName);
+        // The game's replay is kept beside its entry.
+        KeepLastReplay(game.playerName, game.score);
         game.playerName = "";
     }
     // Filed, or too low to be: the hand-over is done.

@@ -58,7 +58,7 @@ bool LoadScreen::Update(float /*dt*/, int /*paused*/) {
         loaded = 1;
     }
     if (time > kShowTime) {
-        SetNextState(kScreenTitle);
+        SetNextState(game.afterLoadScreen != nullptr ? game.afterLoadScreen : kScreenTitle);
     }
     return true;
 }

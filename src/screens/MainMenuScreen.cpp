@@ -2,9 +2,12 @@
 // leads once the closing animation has ended.
 #include "screens/MainMenuScreen.h"
 
+#include "context/GameContext.h"
 #include "context/ScreenNames.h"
 #include "screens/FrontAnimations.h"
 #include "screens/ScreenInput.h"
+#include "util/Stream.h"
+#include "util/System.h"
 
 const char* const MainMenuScreen::kTargets[kItemCount] = {
     kScreenChooseLevel, kScreenHighScore, kScreenHelp, kScreenOption, kScreenAbout, kScreenExit,
@@ -13,6 +16,7 @@ const char* const MainMenuScreen::kTargets[kItemCount] = {
 bool MainMenuScreen::Enter() {
     GameContext& game = Game();
     ClearKeysAndTouch(game.input);
+    idleTime = 0.0f;
     MenuLook look;
     look.background = FrontAnimation(game, 3);
     look.openingNormal = FrontAnimation(game, 4);
@@ -35,8 +39,30 @@ bool MainMenuScreen::Enter() {
     return true;
 }
 
+bool MainMenuScreen::StartDemo() {
+    for (int i = 1; i <= kMaxDemos; ++i) {
+        const int demo = (lastDemo + i - 1) % kMaxDemos + 1;
+        const String path = GetAppDir() + "Data\\Demo" + String(demo, 10) + ".zrp";
+        FileInStream probe(path);
+        if (probe.IsOpen()) {
+            lastDemo = demo;
+            Game().demoReplay = path;
+            SetNextState(kScreenGameplay);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MainMenuScreen::Update(float dt, int /*paused*/) {
     GameContext& game = Game();
+    idleTime = game.input.AnyPress() ? 0.0f : idleTime + dt;
+    if (idleTime > kDemoIdleSeconds && menu.state != MenuClosing && menu.state != MenuClosed) {
+        idleTime = 0.0f;
+        if (StartDemo()) {
+            return true;
+        }
+    }
     if (!menu.Update(dt, TakeMenuInput(game.input))) {
         return false;
     }

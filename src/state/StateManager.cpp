@@ -3,12 +3,22 @@
 #include "state/StateManager.h"
 
 #include "platform/Platform.h"
-#include "util/System.h"
 
 StateManager::StateManager() {
     seed = platform::GetTickCount();
-    SeedRandom(seed);
     StateManager::Reset();
+}
+
+uint32_t StateManager::DrawGameSeed() {
+    // A 32-bit finaliser (murmur3's) over the three, so that seeds drawn a
+    // millisecond apart are far apart.
+    uint32_t h = seed ^ (platform::GetTickCount() * 0x9E3779B9u) ^ (++seedsDrawn * 0x85EBCA6Bu);
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
 }
 
 StateManager::~StateManager() {

@@ -68,4 +68,10 @@ public:
     float activeTime = 0.0f;   // seconds of unpaused updates
     float totalTime = 0.0f;    // seconds of all updates
     uint32_t seed = 0;         // tick count at construction
+    uint32_t seedsDrawn = 0;   // games seeded so far
+
+    // A seed for a new game: the manager's seed stirred with the clock and
+    // the number of seeds drawn, so that no two games of a run share one.
+    // The random numbers are seeded by the game with it, nowhere else.
+    uint32_t DrawGameSeed();
 };

@@ -15,3 +15,7 @@ int Random() {
     randomState = randomState * 214013u + 2531011u;
     return static_cast<int>((randomState >> 16) & 0x7FFF);
 }
+
+unsigned RandomState() {
+    return randomState;
+}

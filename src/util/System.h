@@ -12,5 +12,8 @@ bool DeleteFile(const String& path);
 
 // The runtime generator: 0..32767. Callers take it modulo n.
 int Random();
-// Seeds the generator (start-up and the start of each game).
+// Seeds the generator; the gameplay screen does at the start of each game,
+// with the game's own seed.
 void SeedRandom(unsigned seed);
+// The generator's whole state: seeding with it continues the same numbers.
+unsigned RandomState();

@@ -66,6 +66,18 @@ TEST(CommandLine, EachOptionInEachSpelling) {
     }
 }
 
+TEST(CommandLine, AReplayToWatchOrToVerify) {
+    const CommandLine watch = Parse({"--replay", "replays/last.zrp"});
+    EXPECT_EQ(watch.action, Action::Run) << watch.error;
+    EXPECT_EQ(watch.options.replayFile, "replays/last.zrp");
+    EXPECT_FALSE(watch.options.verify);
+    const CommandLine verify = Parse({"--replay=x.zrp", "--headless", "--verify", "--user", "u"});
+    EXPECT_EQ(verify.action, Action::Run) << verify.error;
+    EXPECT_EQ(verify.options.replayFile, "x.zrp");
+    EXPECT_TRUE(verify.options.headless);
+    EXPECT_TRUE(verify.options.verify);
+}
+
 TEST(CommandLine, MistakesAreNamed) {
     struct Case {
         std::initializer_list<const char*> args;
@@ -85,6 +97,12 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"Double.zoq"}, "unexpected argument 'Double.zoq'"},
         {{"--", "--help"}, "unexpected argument '--help'"},
         {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
+        {{"--replay="}, "--replay takes a replay file, not an empty name"},
+        {{"--headless", "--verify"}, "--headless and --verify go with --replay FILE"},
+        {{"--replay", "a.zrp", "--verify"},
+         "a replay is verified without a window: give --headless --verify together"},
+        {{"--replay", "a.zrp", "--headless"},
+         "a replay is verified without a window: give --headless --verify together"},
     };
     for (const Case& c : cases) {
         const CommandLine line = Parse(c.args);

@@ -325,15 +325,22 @@ TEST_F(StateManagerTest, ClearAndDestructionDestroyEveryState) {
     EXPECT_TRUE(destroyed[2]);
 }
 
-TEST_F(StateManagerTest, SeedComesFromTheTickCount) {
+// The manager keeps the clock's reading and leaves the random numbers
+// alone: only a game seeds them, with a seed drawn from the manager, and no
+// two draws of a run give the same seed, even within one millisecond.
+TEST_F(StateManagerTest, SeedComesFromTheTickCountAndGamesDrawTheirsFromIt) {
     platform::headless::AdvanceClock(48611);
+    SeedRandom(7u);
+    const int first = Random();
+    SeedRandom(7u);
     StateManager seeded;
     EXPECT_EQ(seeded.seed, 48611u);
-    const int first = Random();
-    const int second = Random();
-    SeedRandom(48611u);
-    EXPECT_EQ(Random(), first);
-    EXPECT_EQ(Random(), second);
+    EXPECT_EQ(Random(), first);  // not reseeded
+    const uint32_t a = seeded.DrawGameSeed();
+    const uint32_t b = seeded.DrawGameSeed();
+    EXPECT_NE(a, b);
+    StateManager again;  // the same clock reading gives the same draws
+    EXPECT_EQ(again.DrawGameSeed(), a);
 }
 
 }  // namespace
