@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -182,6 +183,13 @@ WaveResult WaveOutSetVolume(WaveOut out, float volume) {
 }
 WaveResult WaveOutClose(WaveOut out) {
     return Audio().core.Close(out);
+}
+
+std::string AudioProblem() {
+    // The page's audio context starts with the player's first key or
+    // touch, as browsers require; until then the outputs run silent in
+    // real time, which is not a fault to report.
+    return std::string();
 }
 
 Thread StartThread(ThreadFunction function, void* arg) {
