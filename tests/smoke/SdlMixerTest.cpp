@@ -102,10 +102,12 @@ public:
 TEST(SdlMixerTest, DirectFormatsGiveExactSamples) {
     // 200 frames: more than three of the mixer's blocks and a remainder.
     std::vector<int16_t> ramp;
+    ramp.reserve(200);
     for (int i = 0; i < 200; ++i) {
         ramp.push_back(static_cast<int16_t>((i % 2 == 0 ? 1 : -1) * (i * 97 % 24000)));
     }
     std::vector<uint8_t> bytes8;
+    bytes8.reserve(200);
     for (int i = 0; i < 200; ++i) {
         bytes8.push_back(static_cast<uint8_t>(i * 37 % 256));
     }

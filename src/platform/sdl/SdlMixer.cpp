@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -60,7 +61,7 @@ inline void AddBlock(const uint8_t* data, int frames, int32_t gain, int32_t* mix
             block[i] = static_cast<int16_t>(SDL_SwapLE16(static_cast<uint16_t>(block[i])));
         }
     }
-    for (int f = 0; f < frames; ++f) {
+    for (std::ptrdiff_t f = 0; f < frames; ++f) {
         if constexpr (kChannels == 1) {
             const int32_t value = Scaled<kBits>(block[f], gain);
             mix[2 * f] += value;
@@ -74,12 +75,13 @@ inline void AddBlock(const uint8_t* data, int frames, int32_t gain, int32_t* mix
 
 template <int kBits, int kChannels>
 void AddDirect(const uint8_t* data, int frames, int32_t gain, int32_t* mix) {
-    constexpr int kFrameBytes = kBits / 8 * kChannels;
-    int f = 0;
+    constexpr std::ptrdiff_t kFrameBytes = std::ptrdiff_t{kBits / 8} * kChannels;
+    std::ptrdiff_t f = 0;
     for (; f + kBlock <= frames; f += kBlock) {
         AddBlock<kBits, kChannels>(data + f * kFrameBytes, kBlock, gain, mix + 2 * f);
     }
-    AddBlock<kBits, kChannels>(data + f * kFrameBytes, frames - f, gain, mix + 2 * f);
+    AddBlock<kBits, kChannels>(data + f * kFrameBytes, static_cast<int>(frames - f), gain,
+                               mix + 2 * f);
 }
 
 // Adds whole frames of an output's format (at the mix rate) to the mix.
@@ -183,7 +185,7 @@ void DeviceMixer::MixOutputs(wavecore::Core& core, int frames) {
                          [&out, &at, align, gain](const uint8_t* data, uint32_t count) {
                              const int taken = static_cast<int>(count / align);
                              AddFormatted(out.format, data, taken, gain, at);
-                             at += taken * kMixChannels;
+                             at += std::ptrdiff_t{taken} * kMixChannels;
                          });
             continue;
         }
