@@ -35,6 +35,9 @@ namespace wavecore {
 
 constexpr uint32_t kMaxSampleRate = 384000;
 constexpr int kFullGain = 256;
+// A power of two, so that "* gain / kFullGain" in the mix loops is a
+// multiply, an add of the rounding bias and a shift, in vector code too.
+static_assert((kFullGain & (kFullGain - 1)) == 0);
 
 // Plain PCM the layer can play: 8-bit unsigned or 16-bit signed, mono or
 // stereo, a sensible rate and a block align that matches.

@@ -168,13 +168,15 @@ TEST(SdlMixerTest, SumOfLoudOutputsGoesThroughTheLimiter) {
 
 // The paths through a converter: an 8-bit output at half the mix rate (as
 // some of the game's sounds are) and the whole mix to a device at twice
-// it. Each keeps a steady level and takes the queue at its own pace.
+// it (or at 48 kHz, no multiple of it). Each keeps a steady level and
+// takes the queue at its own pace.
 TEST(SdlMixerTest, ConvertedRatesKeepLevelAndPace) {
     struct Case {
         int sourceRate;
         int deviceRate;
     };
-    for (const Case& c : {Case{11025, kMixRate}, Case{kMixRate, 44100}, Case{11025, 44100}}) {
+    for (const Case& c : {Case{11025, kMixRate}, Case{kMixRate, 44100}, Case{11025, 44100},
+                          Case{kMixRate, 48000}}) {
         SCOPED_TRACE(testing::Message() << c.sourceRate << " Hz into a device at " << c.deviceRate);
         MixRig rig(c.deviceRate);
         // Two seconds of a steady level 8-bit mono.
