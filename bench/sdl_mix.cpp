@@ -3,8 +3,9 @@
 // (sdlmix::DeviceMixer) over real outputs of the layer's core: each voice a
 // loud 22,050 Hz 16-bit mono tone, as the game's sounds are. The device at
 // 22,050 Hz, the rate it asks for, and at 44,100 Hz, where the hardware
-// insists on it. `core` is the share of one core the mix takes in real
-// time; compare the voice counts within one run.
+// insists on it. `core` is the share of one core the mix takes (its CPU
+// time over the length of the sound it makes), `vs1` its cost against one
+// voice at the same rate; compare within one run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
