@@ -35,6 +35,9 @@ namespace wavecore {
 
 constexpr uint32_t kMaxSampleRate = 384000;
 constexpr int kFullGain = 256;
+// A power of two, so that "* gain / kFullGain" in the mix loops is a
+// multiply, an add of the rounding bias and a shift, in vector code too.
+static_assert((kFullGain & (kFullGain - 1)) == 0);
 
 // Plain PCM the layer can play: 8-bit unsigned or 16-bit signed, mono or
 // stereo, a sensible rate and a block align that matches.
@@ -129,11 +132,24 @@ inline void ScaleSamples(const WaveFormat& format, int gain, uint8_t* bytes, uin
 constexpr int32_t kLimitKnee = 24576;     // 0.75 of full scale, -2.5 dBFS
 constexpr int32_t kLimitCeiling = 31784;  // 0.97 of full scale, -0.26 dBFS
 
-// Adds count samples at a gain (0..kFullGain) to mix.
+// Blocks of the mix loops below: a fixed trip count lets the compiler
+// vectorise them at -O2 (whose cost model takes no loop of unknown length).
+constexpr int kMixBlock = 16;
+
+// Adds count samples at a gain (0..kFullGain) to mix, each rounded toward
+// zero as ScaleSample does.
 inline void AddScaled(int32_t* mix, const int16_t* samples, int count, int gain) {
-    for (int i = 0; i < count; ++i) {
-        mix[i] += static_cast<int32_t>(samples[i]) * gain / kFullGain;
+    const int32_t g = gain;
+    const auto add = [g](int32_t* to, const int16_t* from, int n) {
+        for (int i = 0; i < n; ++i) {
+            to[i] += static_cast<int32_t>(from[i]) * g / kFullGain;
+        }
+    };
+    int i = 0;
+    for (; i + kMixBlock <= count; i += kMixBlock) {
+        add(mix + i, samples + i, kMixBlock);
     }
+    add(mix + i, samples + i, count - i);
 }
 
 // One summed sample through the limiter; odd around zero.
@@ -149,9 +165,29 @@ inline int16_t LimitSample(int32_t sum) {
     return static_cast<int16_t>(sum < 0 ? -bent : bent);
 }
 
-// The mix of count samples into 16-bit device samples.
+// The mix of count samples into 16-bit device samples. A block with no sum
+// beyond the knee (nearly every block: the knee is -2.5 dBFS) is narrowed
+// as it is, in vector code; the others take the curve sample by sample.
 inline void LimitMix(const int32_t* mix, int16_t* out, int count) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (; i + kMixBlock <= count; i += kMixBlock) {
+        int32_t beyond = 0;
+        for (int j = 0; j < kMixBlock; ++j) {
+            const int32_t sum = mix[i + j];
+            beyond |=
+                static_cast<int32_t>(sum > kLimitKnee) | static_cast<int32_t>(sum < -kLimitKnee);
+        }
+        if (beyond == 0) {
+            for (int j = 0; j < kMixBlock; ++j) {
+                out[i + j] = static_cast<int16_t>(mix[i + j]);
+            }
+            continue;
+        }
+        for (int j = 0; j < kMixBlock; ++j) {
+            out[i + j] = LimitSample(mix[i + j]);
+        }
+    }
+    for (; i < count; ++i) {
         out[i] = LimitSample(mix[i]);
     }
 }

@@ -1,6 +1,6 @@
 // SDL audio out: one audio device, opened at the first WaveOutOpen and
-// shared by every output. Each output converts its format to the device's
-// with an SDL_AudioStream; the device callback mixes all outputs. Buffers
+// shared by every output; the device callback mixes all outputs through
+// sdlmix::DeviceMixer (SdlMixer.h). Buffers
 // are done once the device has taken their last bytes, and their
 // callbacks run on the layer's callback thread, never in SDL's.
 //
@@ -12,30 +12,17 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/WaveOutCore.h"
+#include "platform/sdl/SdlMixer.h"
 
 namespace platform {
 
-struct WaveOutImpl : wavecore::OutputState {
-    ~WaveOutImpl() override {
-        if (stream != nullptr) {
-            SDL_FreeAudioStream(stream);
-        }
-    }
-    void OnReset() override {
-        if (stream != nullptr) {
-            SDL_AudioStreamClear(stream);
-        }
-    }
-
-    SDL_AudioStream* stream = nullptr;  // null while silent
+struct WaveOutImpl : sdlmix::MixOutput {
     std::chrono::steady_clock::time_point opened;
     uint64_t framesPlayed = 0;  // silent mode only
 };
@@ -45,13 +32,12 @@ namespace {
 // 512 frames at 22.05 kHz: about 23 ms per device buffer, so an effect
 // starts within a few tens of milliseconds, and the device's thread wakes
 // about 43 times a second (each wake costs more than the mixing it does).
-// The game's sounds are made at 22.05 kHz (or half that): mixing at their
-// rate spares every output a resampling, which cost ten times the rest of
-// the mix; the one mixed stream is brought to the hardware's rate once,
-// below SDL.
-constexpr int kDeviceRate = 22050;
+// The game's sounds are made at 22.05 kHz (or half that), the mix's rate:
+// asking for it spares the mix a conversion; where the hardware runs at
+// another rate, the mixer converts its one mixed stream (not every output).
+constexpr int kDeviceRate = sdlmix::kMixRate;
 constexpr int kDeviceFrames = 512;
-constexpr int kDeviceChannels = 2;
+constexpr int kDeviceChannels = sdlmix::kMixChannels;
 constexpr std::chrono::milliseconds kSilentTick(10);
 
 class SdlAudio {
@@ -93,20 +79,10 @@ public:
         }
         out->handle = out;
         out->opened = std::chrono::steady_clock::now();
-        if (device != 0) {
-            // 8-bit samples are widened before they go in (see Feed), so
-            // every converter takes 16-bit input.
-            // Files hold little-endian samples; on a little-endian host the
-            // two formats are the same.
-            // NOLINTNEXTLINE(bugprone-branch-clone)
-            const SDL_AudioFormat source = format.bitsPerSample == 8 ? AUDIO_S16SYS : AUDIO_S16LSB;
-            out->stream = SDL_NewAudioStream(source, static_cast<Uint8>(format.channels),
-                                             static_cast<int>(format.samplesPerSec), AUDIO_S16SYS,
-                                             kDeviceChannels, deviceRate);
-            if (out->stream == nullptr) {
-                delete out;
-                return nullptr;
-            }
+        out->format = format;  // what Attach chooses by; Register sets it too
+        if (device != 0 && !mixer.Attach(*out)) {
+            delete out;
+            return nullptr;
         }
         return out;
     }
@@ -129,7 +105,7 @@ private:
             device =
                 SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
             if (device != 0) {
-                deviceRate = have.freq;
+                mixer.Open(have.freq);
                 SDL_PauseAudioDevice(device, 0);
                 return;
             }
@@ -147,61 +123,10 @@ private:
         static_cast<SdlAudio*>(userdata)->Mix(stream, len);
     }
 
-    // Runs on SDL's audio thread.
+    // Runs on SDL's audio thread. The device's format is 16-bit stereo.
     void Mix(Uint8* stream, int len) {
-        std::memset(stream, 0, static_cast<size_t>(len));
-        if (mixed.size() < static_cast<size_t>(len) / 2) {
-            mixed.resize(static_cast<size_t>(len) / 2);
-            piece.resize(static_cast<size_t>(len));
-        }
-        std::fill(mixed.begin(), mixed.begin() + len / 2, 0);
         std::lock_guard<std::mutex> lock(core.mutex);
-        for (wavecore::OutputState* state : core.outputs) {
-            WaveOutImpl& out = static_cast<WaveOutImpl&>(*state);
-            Feed(out, len);
-            const int got = SDL_AudioStreamGet(out.stream, piece.data(), len);
-            const int16_t* samples = reinterpret_cast<const int16_t*>(piece.data());
-            // The volume applies here, so a change is heard within one
-            // device buffer.
-            wavecore::AddScaled(mixed.data(), samples, got / 2, out.gain);
-        }
-        // However many outputs sound at once, the limiter keeps the sum
-        // below full scale.
-        wavecore::LimitMix(mixed.data(), reinterpret_cast<int16_t*>(stream), len / 2);
-    }
-
-    // Puts queued data through the output's converter until it holds
-    // `bytes` of device audio or the queue is empty (core mutex held).
-    void Feed(WaveOutImpl& out, int bytes) {
-        // About 5 ms of source audio per step, so a buffer is done close to
-        // when it is heard.
-        const uint32_t frames = std::clamp<uint32_t>(out.format.samplesPerSec / 200, 1, 1024);
-        const uint32_t chunk = frames * out.format.blockAlign;
-        const bool widen = out.format.bitsPerSample == 8;
-        while (SDL_AudioStreamAvailable(out.stream) < bytes && !out.queue.empty()) {
-            core.Consume(out, chunk, [this, &out, widen](const uint8_t* data, uint32_t count) {
-                if (count == 0) {
-                    return;
-                }
-                if (!widen) {
-                    SDL_AudioStreamPut(out.stream, data, static_cast<int>(count));
-                    return;
-                }
-                // Unsigned 8-bit to signed 16-bit. The converter pads with
-                // zero bytes when flushed, which is silence only for
-                // signed samples.
-                widened.resize(count);
-                for (uint32_t i = 0; i < count; ++i) {
-                    widened[i] = static_cast<int16_t>((data[i] - 128) * 256);
-                }
-                SDL_AudioStreamPut(out.stream, widened.data(), static_cast<int>(count * 2));
-            });
-        }
-        if (SDL_AudioStreamAvailable(out.stream) < bytes && out.queue.empty()) {
-            // Nothing more is coming for now: let the converter give out
-            // what it still holds.
-            SDL_AudioStreamFlush(out.stream);
-        }
+        mixer.Mix(core, reinterpret_cast<int16_t*>(stream), len / (kDeviceChannels * 2));
     }
 
     // Silent mode: consume every queue at its own rate in real time.
@@ -231,10 +156,7 @@ private:
 
     std::once_flag deviceOnce;
     SDL_AudioDeviceID device = 0;
-    int deviceRate = kDeviceRate;
-    std::vector<int32_t> mixed;  // device callback only
-    std::vector<Uint8> piece;
-    std::vector<int16_t> widened;
+    sdlmix::DeviceMixer mixer;  // opened with the device; then its callback's
 
     std::thread pacer;
     std::condition_variable pacerCv;
