@@ -152,6 +152,14 @@ String HelpTextFor(const Bindings& bindings) {
             "energy, a bomb, more speed or an extra life, and every item scores.\r\n"
             "A bomb wipes out the enemies' shots and hurts every enemy on the screen.\r\n"
             "At the end of every stage its boss is waiting: defeat it to go on to the next "
-            "stage.";
+            "stage.\r\n"
+            "\r\n"
+            "SCORING\r\n"
+            "Arcade rules: every kill within two seconds of the last raises the chain, up to "
+            "x8, and multiplies the kill's points; the chain is lost when the two seconds pass "
+            "or your ship is hit. An enemy shot that passes close by without touching you "
+            "grazes: it scores, once per shot.\r\n"
+            "Classic rules (Options, Display and play) score every kill at its plain worth. "
+            "Each rules keep a high-score table of their own.";
     return String(text.c_str());
 }
