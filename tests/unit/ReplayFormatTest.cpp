@@ -143,6 +143,10 @@ size_t RecordsAt() {
 // Replaces the end record (9 bytes) by the given records and a new end.
 std::vector<uint8_t> BeforeTheEnd(std::vector<uint8_t> good, const std::vector<uint8_t>& records,
                                   uint32_t frames) {
+    if (good.size() < 9) {
+        ADD_FAILURE() << "a replay without its end record";
+        return good;
+    }
     good.resize(good.size() - 9);
     good.insert(good.end(), records.begin(), records.end());
     good.push_back(7);
