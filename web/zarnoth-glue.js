@@ -182,14 +182,35 @@ if (typeof window !== 'undefined' && typeof document !== 'undefined') {
         return response.json();
       })
       .then(function (tracks) {
+        if (!Array.isArray(tracks)) throw new Error('music/music.json is not a list');
         return Promise.all(tracks.map(decodeTrack));
       })
       .catch(function (error) {
         console.warn('Zarnoth: no music:', error);
         return [];
       });
+    // A listing's entry names one plain file of the Data folder and a wave
+    // of a size the page can hold (under 64 MB); anything else is refused.
+    function trackProblem(track) {
+      if (typeof track !== 'object' || track === null) return 'not an entry';
+      if (!/^[A-Za-z0-9_-]+\.wav$/.test(track.wave) || !/^[A-Za-z0-9_-]+\.ogg$/.test(track.ogg)) {
+        return 'not a plain file name';
+      }
+      if (!Number.isInteger(track.channels) || track.channels < 1 || track.channels > 2 ||
+          !Number.isInteger(track.rate) || track.rate < 8000 || track.rate > 96000 ||
+          !Number.isInteger(track.frames) || track.frames < 1 ||
+          track.frames * track.channels * 2 > 64 * 1024 * 1024) {
+        return 'not a wave the game plays';
+      }
+      return '';
+    }
     // Resolves to { name, bytes } (the whole wave file) or null.
     function decodeTrack(track) {
+      const problem = trackProblem(track);
+      if (problem) {
+        console.warn('Zarnoth: a music entry left out (' + problem + '):', JSON.stringify(track));
+        return Promise.resolve(null);
+      }
       return fetch('music/' + track.ogg)
         .then(function (response) {
           if (!response.ok) throw new Error(response.status);
@@ -198,7 +219,7 @@ if (typeof window !== 'undefined' && typeof document !== 'undefined') {
         .then(function (encoded) {
           // At the wave's own rate and channels: nothing is resampled.
           const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
-          const context = new Offline(track.channels, Math.max(1, track.frames), track.rate);
+          const context = new Offline(track.channels, track.frames, track.rate);
           return context.decodeAudioData(encoded);
         })
         .then(function (decoded) {

@@ -158,6 +158,43 @@ test('the music travels encoded and the page decodes it into the waves the game 
   await page.close();
 });
 
+test('a music listing that names other folders or a track that will not decode is left out, ' +
+     'and the game still starts', async ({ browser, url }) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 480, height: 700 });
+  await page.setRequestInterception(true);
+  const entry = { wave: 'Boss.wav', ogg: 'Boss.ogg', rate: 22050, channels: 1, frames: 1000 };
+  const listing = [{ ...entry, wave: '../../user/zarnoth/Evil.wav' },
+                   { ...entry, ogg: '../zarnoth.wasm' },
+                   { ...entry, frames: 1e9 },
+                   { ...entry, wave: 'Stage1.wav', ogg: 'Broken.ogg' },
+                   entry];
+  page.on('request', (request) => {
+    const name = new URL(request.url()).pathname;
+    if (name.endsWith('/music/music.json')) {
+      request.respond({ status: 200, contentType: 'application/json', body: JSON.stringify(listing) });
+    } else if (name.endsWith('/music/Broken.ogg')) {
+      request.respond({ status: 200, contentType: 'audio/ogg', body: 'OggS, but not really' });
+    } else {
+      request.continue();
+    }
+  });
+  await page.goto(url + 'index.html?fixed', { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.zarnothFirstFrameMs >= 0,
+                             { timeout: 20000 });
+  const sizes = await page.evaluate(() => ['/user/zarnoth/Evil.wav', '/zarnoth/Data/Stage1.wav',
+                                           '/zarnoth/Data/Boss.wav'].map((file) => {
+    try {
+      return FS.stat(file).size;
+    } catch (error) {
+      return -1;
+    }
+  }));
+  // Only the good entry's wave is written, cut to the length it gives.
+  assert.deepStrictEqual(sizes, [-1, -1, 44 + 2000]);
+  await page.close();
+});
+
 test('one input script gives the native frames at frames 1, 300 and 1800', async ({ browser, url }) => {
   const page = await h.openGame(browser, url, '?fixed');
   const web = await playDom(page, script('same-pixels.txt'), { screenshots: prefix('same-pixels') });
