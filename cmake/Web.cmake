@@ -15,18 +15,34 @@ file(GLOB ZARNOTH_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform
 add_library(zarnoth_web STATIC ${ZARNOTH_WEB_SOURCES})
 target_link_libraries(zarnoth_web PUBLIC zarnoth_platform_shared Threads::Threads)
 
+# The music travels as Ogg Vorbis (build-web/music, with music.json), decoded
+# back into its waves by the page; everything else is packed as built.
+find_program(ZARNOTH_OGGENC oggenc)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+if(NOT ZARNOTH_OGGENC)
+  message(FATAL_ERROR "The web build encodes its music with oggenc (Debian's vorbis-tools)")
+endif()
+set(ZARNOTH_WEB_PACKED ${CMAKE_BINARY_DIR}/packed-data)
+add_custom_target(zarnoth_web_music ALL
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/web/pack-music.py ${ZARNOTH_WEB_DATA}
+          ${ZARNOTH_WEB_PACKED} ${ZARNOTH_WEB_OUT}/music
+  COMMENT "Splitting the Data folder: the music as Ogg Vorbis, the rest packed"
+  VERBATIM)
+
 set(ZARNOTH_WEB_JS ${CMAKE_SOURCE_DIR}/web/zarnoth-glue.js)
 add_executable(zarnoth ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 target_link_libraries(zarnoth PRIVATE zarnoth_app zarnoth_web)
 set_target_properties(zarnoth PROPERTIES ZARNOTH_BACKEND zarnoth_web
   RUNTIME_OUTPUT_DIRECTORY ${ZARNOTH_WEB_OUT} SUFFIX ".js"
   LINK_DEPENDS "${ZARNOTH_WEB_JS}")
-# The content sits at /zarnoth/Data beside the program (/zarnoth/zarnoth);
+add_dependencies(zarnoth zarnoth_web_music)
+# The content sits at /zarnoth/Data (the music's waves written there by the
+# page before main) beside the program (/zarnoth/zarnoth);
 # the player's files in /user, kept in IndexedDB. Four workers are made
 # before main: the sound's callback thread and its short starter threads
 # start at once, never waiting for the browser to make a worker.
 target_link_options(zarnoth PRIVATE
-  "SHELL:--preload-file ${ZARNOTH_WEB_DATA}@/zarnoth/Data"
+  "SHELL:--preload-file ${ZARNOTH_WEB_PACKED}@/zarnoth/Data"
   "SHELL:--pre-js ${ZARNOTH_WEB_JS}"
   -lidbfs.js
   "SHELL:-s PTHREAD_POOL_SIZE=4"

@@ -9,11 +9,12 @@ zarnoth_play_packages="cmake ninja-build g++ pkg-config libsdl2-dev libstb-dev f
 # static checks, the virtual X server and its tools for the smoke tests,
 # the validators of the installed desktop files, what the Debian
 # package is built with, and for the web build Emscripten, its optimiser's
-# JavaScript modules and the browser the web tests drive (npm fetches only
-# the driver, puppeteer-core; a machine with its own node and npm keeps them).
+# JavaScript modules, the Ogg Vorbis encoder of the page's music and the
+# browser the web tests drive (npm fetches only the driver, puppeteer-core;
+# a machine with its own node and npm keeps them).
 zarnoth_test_packages="$zarnoth_play_packages libgtest-dev libgmock-dev libbenchmark-dev \
 clang libclang-rt-14-dev clang-format clang-tidy libx11-dev xvfb xdotool x11-utils imagemagick \
-desktop-file-utils appstream dpkg-dev file emscripten node-acorn chromium"
+desktop-file-utils appstream dpkg-dev file emscripten node-acorn vorbis-tools chromium"
 command -v npm >/dev/null 2>&1 || zarnoth_test_packages="$zarnoth_test_packages npm"
 
 # $1: "play" or "test".

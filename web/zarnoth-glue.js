@@ -169,7 +169,115 @@ if (typeof window !== 'undefined' && typeof document !== 'undefined') {
     function inUserFolder(path) {
       return typeof path === 'string' && (path === '/user' || path.startsWith('/user/'));
     }
+    // --- the music: the page downloads it as Ogg Vorbis (music/, listed in
+    // music/music.json by the build) and decodes each track back into the
+    // 16-bit PCM wave the game opens, "Data\Stage1.wav" as on the desktop.
+    // The fetches and decodes start at once, beside the wasm's and the
+    // content's downloads; main waits for all of them (a track that fails
+    // is left out, and the game plays without it).
+    Module.zarnothMusicMs = -1;  // when the last track was decoded
+    const music = fetch('music/music.json')
+      .then(function (response) {
+        if (!response.ok) throw new Error('music/music.json: ' + response.status);
+        return response.json();
+      })
+      .then(function (tracks) {
+        if (!Array.isArray(tracks)) throw new Error('music/music.json is not a list');
+        return Promise.all(tracks.map(decodeTrack));
+      })
+      .catch(function (error) {
+        console.warn('Zarnoth: no music:', error);
+        return [];
+      });
+    // A listing's entry names one plain file of the Data folder and a wave
+    // of a size the page can hold (under 64 MB); anything else is refused.
+    function trackProblem(track) {
+      if (typeof track !== 'object' || track === null) return 'not an entry';
+      if (!/^[A-Za-z0-9_-]+\.wav$/.test(track.wave) || !/^[A-Za-z0-9_-]+\.ogg$/.test(track.ogg)) {
+        return 'not a plain file name';
+      }
+      if (!Number.isInteger(track.channels) || track.channels < 1 || track.channels > 2 ||
+          !Number.isInteger(track.rate) || track.rate < 8000 || track.rate > 96000 ||
+          !Number.isInteger(track.frames) || track.frames < 1 ||
+          track.frames * track.channels * 2 > 64 * 1024 * 1024) {
+        return 'not a wave the game plays';
+      }
+      return '';
+    }
+    // Resolves to { name, bytes } (the whole wave file) or null.
+    function decodeTrack(track) {
+      const problem = trackProblem(track);
+      if (problem) {
+        console.warn('Zarnoth: a music entry left out (' + problem + '):', JSON.stringify(track));
+        return Promise.resolve(null);
+      }
+      return fetch('music/' + track.ogg)
+        .then(function (response) {
+          if (!response.ok) throw new Error(response.status);
+          return response.arrayBuffer();
+        })
+        .then(function (encoded) {
+          // At the wave's own rate and channels: nothing is resampled.
+          const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+          const context = new Offline(track.channels, track.frames, track.rate);
+          return context.decodeAudioData(encoded);
+        })
+        .then(function (decoded) {
+          return { name: track.wave, bytes: waveOf(decoded, track) };
+        })
+        .catch(function (error) {
+          console.warn('Zarnoth: the music ' + track.ogg + ' could not be decoded:', error);
+          return null;
+        });
+    }
+    // A canonical 16-bit PCM wave (44-byte head) of exactly track.frames
+    // frames: the decoder's own length may differ by its padding.
+    function waveOf(decoded, track) {
+      const channels = track.channels;
+      const frames = track.frames;
+      const dataBytes = frames * channels * 2;
+      const bytes = new Uint8Array(44 + dataBytes);
+      const view = new DataView(bytes.buffer);
+      const text = function (at, word) {
+        for (let i = 0; i < 4; ++i) bytes[at + i] = word.charCodeAt(i);
+      };
+      text(0, 'RIFF');
+      view.setUint32(4, 36 + dataBytes, true);
+      text(8, 'WAVE');
+      text(12, 'fmt ');
+      view.setUint32(16, 16, true);
+      view.setUint16(20, 1, true);  // PCM
+      view.setUint16(22, channels, true);
+      view.setUint32(24, track.rate, true);
+      view.setUint32(28, track.rate * channels * 2, true);
+      view.setUint16(32, channels * 2, true);
+      view.setUint16(34, 16, true);
+      text(36, 'data');
+      view.setUint32(40, dataBytes, true);
+      const samples = new Int16Array(bytes.buffer, 44, frames * channels);
+      const count = Math.min(frames, decoded.length);
+      for (let c = 0; c < channels; ++c) {
+        const source = decoded.getChannelData(Math.min(c, decoded.numberOfChannels - 1));
+        for (let i = 0; i < count; ++i) {
+          const v = Math.max(-1, Math.min(1, source[i]));
+          samples[i * channels + c] = Math.round(v < 0 ? v * 32768 : v * 32767);
+        }
+      }
+      return bytes;
+    }
+
     Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+      addRunDependency('zarnoth-music');
+      music.then(function (waves) {
+        FS.mkdirTree('/zarnoth/Data');
+        for (const wave of waves) {
+          if (wave !== null) FS.writeFile('/zarnoth/Data/' + wave.name, wave.bytes);
+        }
+        Module.zarnothMusicMs = performance.now();
+        removeRunDependency('zarnoth-music');
+      });
+    });
     Module.preRun.push(function () {
       FS.mkdir('/user');
       FS.mount(IDBFS, {}, '/user');

@@ -34,9 +34,11 @@ function native() {
   const browser = await h.launchBrowser();
   try {
     const firsts = [];
+    const musics = [];  // when the music was decoded, before main
     for (let i = 0; i < 3; ++i) {
       const page = await h.openGame(browser, server.url);
       firsts.push(await page.evaluate(() => Module.zarnothFirstFrameMs));
+      musics.push(await page.evaluate(() => Module.zarnothMusicMs));
       await page.close();
     }
     // Three plays each, taken in turns, and the middle one's mean: the
@@ -60,6 +62,8 @@ function native() {
     const ratio = web.mean / base.mean;
     console.log('first frame after the page starts loading: ' + firsts.map((t) => t.toFixed(0))
                 .join(', ') + ' ms (budget 2000) ' + (first <= 2000 ? 'ok' : 'OVER'));
+    console.log('music decoded into its waves by: ' + musics.map((t) => t.toFixed(0))
+                .join(', ') + ' ms');
     console.log('frame in the browser: ' + web.frames + ' frames, mean ' + web.mean.toFixed(3) +
                 ' ms, max ' + web.max.toFixed(2) + ' ms');
     console.log('frame natively:       ' + base.frames + ' frames, mean ' + base.mean.toFixed(3) +

@@ -65,12 +65,134 @@ const test = (name, run) => cases.push({ name, run });
 test('the page stays within its download budgets', async () => {
   const wasm = fs.statSync(path.join(site, 'zarnoth.wasm')).size;
   assert.ok(wasm <= 2 * 1024 * 1024, 'the wasm is ' + wasm + ' bytes, more than 2 MB');
+  // Every file the page may fetch, the music's folder too.
   let compressed = 0;
-  for (const file of fs.readdirSync(site)) {
-    compressed += zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;
-  }
+  let music = 0;
+  const walk = (folder) => {
+    for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+      const file = path.join(folder, entry.name);
+      if (entry.isDirectory()) {
+        walk(file);
+        continue;
+      }
+      const size = zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+      compressed += size;
+      if (path.relative(site, file).startsWith('music' + path.sep)) music += size;
+    }
+  };
+  walk(site);
   assert.ok(compressed <= 8 * 1024 * 1024, 'the page is ' + compressed + ' bytes gzipped');
-  console.log('   wasm ' + wasm + ' bytes; the whole page ' + compressed + ' bytes gzipped');
+  const tracks = JSON.parse(fs.readFileSync(path.join(site, 'music', 'music.json'), 'utf8'));
+  console.log('   wasm ' + wasm + ' bytes; the whole page ' + compressed + ' bytes gzipped, ' +
+              'of which the music ' + music + ' (' + tracks.length + ' tracks)');
+});
+
+// The samples of a 16-bit PCM wave file: { rate, channels, samples }.
+function readWave(bytes) {
+  assert.strictEqual(bytes.toString('latin1', 0, 4) + bytes.toString('latin1', 8, 12), 'RIFFWAVE');
+  let at = 12;
+  let form = null;
+  while (at + 8 <= bytes.length) {
+    const id = bytes.toString('latin1', at, at + 4);
+    const size = bytes.readUInt32LE(at + 4);
+    if (id === 'fmt ') {
+      assert.strictEqual(bytes.readUInt16LE(at + 8), 1, 'not PCM');
+      assert.strictEqual(bytes.readUInt16LE(at + 22), 16, 'not 16-bit');
+      form = { channels: bytes.readUInt16LE(at + 10), rate: bytes.readUInt32LE(at + 12) };
+    } else if (id === 'data') {
+      assert.ok(form, 'data before fmt');
+      const samples = new Int16Array(size >> 1);
+      for (let i = 0; i < samples.length; ++i) samples[i] = bytes.readInt16LE(at + 8 + i * 2);
+      return { ...form, samples };
+    }
+    at += 8 + size + (size & 1);
+  }
+  assert.fail('no data chunk');
+}
+
+test('the music travels encoded and the page decodes it into the waves the game reads',
+     async ({ browser, url }) => {
+  const tracks = JSON.parse(fs.readFileSync(path.join(site, 'music', 'music.json'), 'utf8'));
+  const names = tracks.map((t) => t.wave).sort();
+  for (const name of ['Boss.wav', 'Menu.wav', 'Stage1.wav', 'Stage5.wav']) {
+    assert.ok(names.includes(name), name + ' is not among the encoded music: ' + names);
+  }
+  // None is packed as PCM: the content's listing (in zarnoth.js) names none.
+  const loader = fs.readFileSync(path.join(site, 'zarnoth.js'), 'utf8');
+  assert.ok(loader.includes('"/zarnoth/Data/Shot.wav"'), 'the content listing has moved');
+  for (const name of names) {
+    assert.ok(!loader.includes('"/zarnoth/Data/' + name + '"'), name + ' is packed as PCM');
+  }
+  const page = await h.openGame(browser, url, '?fixed');
+  // Every track is in the game's Data folder by its first frame.
+  const present = await page.evaluate((list) => list.map((name) => {
+    try {
+      return FS.stat('/zarnoth/Data/' + name).size;
+    } catch (error) {
+      return -1;
+    }
+  }), names);
+  names.forEach((name, i) => {
+    const original = readWave(fs.readFileSync(path.join(data, name)));
+    assert.strictEqual(present[i], 44 + original.samples.length * 2, name + ' in the page');
+  });
+  // One track read back whole: the same rate, channels and length as the
+  // desktop's wave, and the same music (the coding's error far below the
+  // signal; a shifted, resampled or silent track is not).
+  const bytes = Buffer.from(await page.evaluate(() =>
+    Array.from(FS.readFile('/zarnoth/Data/Stage1.wav'))));
+  const web = readWave(bytes);
+  const desk = readWave(fs.readFileSync(path.join(data, 'Stage1.wav')));
+  assert.deepStrictEqual([web.rate, web.channels, web.samples.length],
+                         [desk.rate, desk.channels, desk.samples.length]);
+  let signal = 0;
+  let error = 0;
+  for (let i = 0; i < desk.samples.length; ++i) {
+    signal += desk.samples[i] * desk.samples[i];
+    error += (web.samples[i] - desk.samples[i]) ** 2;
+  }
+  const snr = 10 * Math.log10(signal / Math.max(1, error));
+  console.log('   Stage1.wav decoded in the page: ' + snr.toFixed(1) + ' dB signal to error');
+  assert.ok(snr > 12, 'Stage1.wav decoded in the page is not the same music: ' + snr.toFixed(1) +
+            ' dB signal to error');
+  await page.close();
+});
+
+test('a music listing that names other folders or a track that will not decode is left out, ' +
+     'and the game still starts', async ({ browser, url }) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 480, height: 700 });
+  await page.setRequestInterception(true);
+  const entry = { wave: 'Boss.wav', ogg: 'Boss.ogg', rate: 22050, channels: 1, frames: 1000 };
+  const listing = [{ ...entry, wave: '../../user/zarnoth/Evil.wav' },
+                   { ...entry, ogg: '../zarnoth.wasm' },
+                   { ...entry, frames: 1e9 },
+                   { ...entry, wave: 'Stage1.wav', ogg: 'Broken.ogg' },
+                   entry];
+  page.on('request', (request) => {
+    const name = new URL(request.url()).pathname;
+    if (name.endsWith('/music/music.json')) {
+      request.respond({ status: 200, contentType: 'application/json', body: JSON.stringify(listing) });
+    } else if (name.endsWith('/music/Broken.ogg')) {
+      request.respond({ status: 200, contentType: 'audio/ogg', body: 'OggS, but not really' });
+    } else {
+      request.continue();
+    }
+  });
+  await page.goto(url + 'index.html?fixed', { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.zarnothFirstFrameMs >= 0,
+                             { timeout: 20000 });
+  const sizes = await page.evaluate(() => ['/user/zarnoth/Evil.wav', '/zarnoth/Data/Stage1.wav',
+                                           '/zarnoth/Data/Boss.wav'].map((file) => {
+    try {
+      return FS.stat(file).size;
+    } catch (error) {
+      return -1;
+    }
+  }));
+  // Only the good entry's wave is written, cut to the length it gives.
+  assert.deepStrictEqual(sizes, [-1, -1, 44 + 2000]);
+  await page.close();
 });
 
 test('one input script gives the native frames at frames 1, 300 and 1800', async ({ browser, url }) => {
