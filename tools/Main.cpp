@@ -11,6 +11,7 @@
 
 #include "Balance.h"
 #include "Build.h"
+#include "Demos.h"
 #include "Icons.h"
 #include "PlayShots.h"
 #include "Preview.h"
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
             else
                 return Usage();
         }
+        // The attract demos are played on the Data just built.
+        o.madeByPlay = [&o](const DataFileWriter& write, std::string* e) {
+            return RecordDemos(o.dataDir, CountStages(o.assetsDir), write, e);
+        };
         if (!BuildData(o, &error)) {
             std::fprintf(stderr, "zdc: %s\n", error.c_str());
             return 1;
