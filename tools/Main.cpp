@@ -28,7 +28,7 @@ int Usage() {
         stderr,
         "usage:\n"
         "  zdc build ASSETS_DIR DATA_DIR [--stamp FILE] [--preview DIR] [--font TTF] [--bold TTF]\n"
-        "            [--sound-cache DIR]\n"
+        "            [--sound-cache DIR]     the Data folder, its attract demos recorded last\n"
         "  zdc dump FILE.gan|FILE.stg        print a collection or stage file as text\n"
         "  zdc compile TEXT OUT.gan|OUT.stg  compile dumped text (or stage text)\n"
         "  zdc shots SCRIPT DATA_DIR OUT_DIR run the game headless, save frames\n"
