@@ -11,6 +11,7 @@
 
 #include "Balance.h"
 #include "Build.h"
+#include "Demos.h"
 #include "Icons.h"
 #include "PlayShots.h"
 #include "Preview.h"
@@ -27,7 +28,7 @@ int Usage() {
         stderr,
         "usage:\n"
         "  zdc build ASSETS_DIR DATA_DIR [--stamp FILE] [--preview DIR] [--font TTF] [--bold TTF]\n"
-        "            [--sound-cache DIR]\n"
+        "            [--sound-cache DIR]     the Data folder, its attract demos recorded last\n"
         "  zdc dump FILE.gan|FILE.stg        print a collection or stage file as text\n"
         "  zdc compile TEXT OUT.gan|OUT.stg  compile dumped text (or stage text)\n"
         "  zdc shots SCRIPT DATA_DIR OUT_DIR run the game headless, save frames\n"
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
             else
                 return Usage();
         }
+        // The attract demos are played on the Data just built.
+        o.madeByPlay = [&o](const DataFileWriter& write, std::string* e) {
+            return RecordDemos(o.dataDir, CountStages(o.assetsDir), write, e);
+        };
         if (!BuildData(o, &error)) {
             std::fprintf(stderr, "zdc: %s\n", error.c_str());
             return 1;

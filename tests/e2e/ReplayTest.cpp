@@ -2,16 +2,19 @@
 // keys and pen into the user folder, and the replay, played without a
 // window, ends with the same score and the same world, and every check
 // record matching: a game left through the quit menu, one closed with the
-// program, one lost to the end, and a continued game (whose replay starts
-// from the continue file's record).
+// program, one lost to the end, a continued game (whose replay starts from
+// the continue file's record) and a stage cleared by the data compiler's
+// pilot on the game's keys.
 //
 // The games recorded here are kept in tests/data/replays/, and every replay
 // there must still play as recorded (ShippedReplaysPlayAsRecorded; the test
-// command also verifies them with the program itself). A change meant to
-// alter the play records them again:
+// command also verifies them with the program itself), as must the attract
+// demos the Data build records (Data/Demo*.zrp). A change meant to alter the
+// play records the kept ones again (the demos are recorded by every build):
 //     ZARNOTH_REGOLD=1 build/zarnoth_tests --gtest_filter='Replay.*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,10 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "Build.h"
+#include "PilotReplay.h"
 #include "PlayHarness.h"
+#include "app/Folders.h"
 #include "app/ReplayRun.h"
 #include "context/ReplayFiles.h"
 #include "game/ReplayFormat.h"
+#include "screens/MainMenuScreen.h"
 #include "util/Stream.h"
 
 namespace playtest {
@@ -36,19 +43,41 @@ std::string ShippedReplays() {
     return std::string(ZARNOTH_SOURCE_DIR) + "/tests/data/replays";
 }
 
-// With ZARNOTH_REGOLD=1 the user folder's last replay becomes the kept one
-// of that name.
-void KeepAs(PlaySession& session, const std::string& name) {
+// The attract demos of the built Data, by their number.
+std::map<int, std::filesystem::path> ShippedDemos() {
+    std::map<int, std::filesystem::path> demos;
+    const std::filesystem::path data = std::filesystem::path(ZARNOTH_GAME_DIR) / "Data";
+    for (int k = 1; k <= MainMenuScreen::kMaxDemos; ++k) {
+        const std::filesystem::path demo = data / ("Demo" + std::to_string(k) + ".zrp");
+        if (std::filesystem::exists(demo)) {
+            demos[k] = demo;
+        }
+    }
+    return demos;
+}
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+// With ZARNOTH_REGOLD=1 the replay becomes the kept one of that name.
+void KeepBytesAs(const std::vector<uint8_t>& bytes, const std::string& name) {
     const char* regold = std::getenv("ZARNOTH_REGOLD");
     if (regold == nullptr || std::string(regold) != "1") {
         return;
     }
-    const std::vector<uint8_t> bytes = session.game.ReadFile(kLastReplay);
     std::filesystem::create_directories(ShippedReplays());
     std::ofstream out(ShippedReplays() + "/" + name + ".zrp", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(static_cast<bool>(out)) << "cannot keep " << name;
+}
+
+// The same for the user folder's last replay.
+void KeepAs(PlaySession& session, const std::string& name) {
+    KeepBytesAs(session.game.ReadFile(kLastReplay), name);
 }
 
 // A player of a sort, on keys and the pen only (the replay holds nothing
@@ -205,6 +234,47 @@ TEST(Replay, AGameLostToTheEndIsRecordedToItsGameOver) {
     KeepAs(session, "game_over");
 }
 
+TEST(Replay, AStageClearedByThePilotOnTheKeysPlaysBackToTheSameEnd) {
+    PlaySession session;  // the game folder with the built Data, not started
+    if (session.StandIns()) {
+        GTEST_SKIP() << "the built Data holds no stages";
+    }
+    std::string problem;
+    ASSERT_TRUE(
+        SetUpFolders(FolderRequest{"", session.game.Path(GameHarness::Player(""))}, &problem))
+        << problem;
+    PilotGame game;
+    game.stage = 1;
+    game.seed = 1;
+    game.maxFrames = 12 * kMinute;
+    // Flown through the clear into the next stage's intro.
+    bool cleared = false;
+    int32_t score = 0;
+    std::vector<uint8_t> world;
+    game.done = [&](const GameplayState& screen) {
+        cleared = cleared || screen.world.phase == kPhaseStageClear;
+        if (!cleared || screen.world.phase != kPhaseIntro) {
+            return false;
+        }
+        score = screen.world.score;
+        world = SnapshotOf(screen.world);
+        return true;
+    };
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(RecordPilotGame(game, &bytes, &problem)) << problem;
+    ASSERT_TRUE(cleared) << "the pilot did not clear stage 1";
+    ASSERT_FALSE(world.empty()) << "the pilot did not reach stage 2";
+    EXPECT_TRUE(bytes == session.game.ReadFile(kLastReplay)) << "recorded as every game is";
+
+    std::vector<uint8_t> played;
+    const ReplayResult result = PlayReplayWithoutWindow(bytes, &played);
+    EXPECT_EQ(result.outcome, ReplayOutcome::Finished)
+        << "frame " << result.frame << " " << result.error;
+    EXPECT_EQ(result.score, score);
+    EXPECT_TRUE(played == world) << "the replay's world differs from the game's";
+    KeepBytesAs(bytes, "stage_clear");
+}
+
 // Every file of the user folder with its bytes.
 std::map<std::string, std::vector<uint8_t>> UserFiles(PlaySession& session) {
     std::map<std::string, std::vector<uint8_t>> files;
@@ -218,12 +288,9 @@ std::map<std::string, std::vector<uint8_t>> UserFiles(PlaySession& session) {
     return files;
 }
 
-TEST(Replay, TheMainMenuLeftIdlePlaysTheDemoUntilAKeyAndWritesNothing) {
-    PlaySession session;
-    std::ifstream in(ShippedReplays() + "/three_minutes.zrp", std::ios::binary);
-    const std::vector<uint8_t> demo((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    ASSERT_TRUE(session.game.WriteFile("Data/Demo1.zrp", demo));
+TEST(Replay, TheMainMenuLeftIdlePlaysTheShippedDemosUntilAKeyAndWritesNothing) {
+    PlaySession session;  // with the built Data and the demos it holds
+    ASSERT_GE(ShippedDemos().size(), 2u) << "the Data build records a demo per stage";
     ASSERT_TRUE(session.Boot());
     ASSERT_TRUE(session.RunUntilScreen(kScreenTitle));
     ASSERT_TRUE(session.PressUntilScreen(kVkStart, kScreenMainMenu));
@@ -244,12 +311,29 @@ TEST(Replay, TheMainMenuLeftIdlePlaysTheDemoUntilAKeyAndWritesNothing) {
     EXPECT_TRUE(session.Gameplay().Replaying());
     session.RunFrames(600);
     EXPECT_TRUE(session.InGame());
+    EXPECT_EQ(session.TheWorld().stageNumber, 1) << "the first demo is stage 1's";
     EXPECT_GT(session.TheWorld().score, 0) << "the demo plays";
     session.game.Press(platform::VkSpace);
     ASSERT_TRUE(session.RunUntilScreen(kScreenMainMenu, 5));
-    EXPECT_TRUE(withoutLog() == before) << "the demo wrote a file";
+    EXPECT_EQ(session.Gameplay().PlaybackResult().outcome, ReplayOutcome::Left);
 
-    // After the demo the player's own game is recorded again.
+    // Idle again: the next demo, played to its end, and the menu is back.
+    ASSERT_TRUE(session.RunUntilScreen(kScreenGameplay, 21 * 1000 / 16));
+    session.RunFrames(600);  // past the intro, which counts the stage before
+    EXPECT_EQ(session.TheWorld().stageNumber, 2) << "the demos take turns";
+    const uint32_t frames = [&] {
+        uint32_t n = 0;
+        const std::vector<uint8_t> demo = ReadBytes(ShippedDemos().at(2));
+        ReplayHeader header;
+        EXPECT_TRUE(CheckReplay(demo.data(), demo.size(), &header, &n, nullptr, nullptr));
+        return n;
+    }();
+    ASSERT_TRUE(session.RunUntilScreen(kScreenMainMenu, static_cast<int>(frames)));
+    EXPECT_EQ(session.Gameplay().PlaybackResult().outcome, ReplayOutcome::Finished)
+        << "frame " << session.Gameplay().PlaybackResult().frame;
+    EXPECT_TRUE(withoutLog() == before) << "a demo wrote a file";
+
+    // After the demos the player's own game is recorded again.
     ASSERT_TRUE(session.StartGame());
     EXPECT_FALSE(session.Gameplay().Replaying());
 }
@@ -290,6 +374,16 @@ TEST(Replay, WatchedInTheWindowStartPausesRightRunsFourTimesAsFastEscapeLeaves) 
     EXPECT_FALSE(session.game.FileExists(GameHarness::Player("Continue.dat")));
 }
 
+// Plays the replay file without a window; it must match its recording to
+// its end.
+void ExpectPlaysAsRecorded(const std::filesystem::path& path, const std::string& remedy) {
+    SCOPED_TRACE(path.filename().string());
+    const ReplayResult result = PlayReplayWithoutWindow(ReadBytes(path), nullptr);
+    EXPECT_EQ(result.outcome, ReplayOutcome::Finished)
+        << "out of step (or damaged) at frame " << result.frame << " " << result.error << "; "
+        << remedy;
+}
+
 TEST(Replay, ShippedReplaysPlayAsRecorded) {
     PlaySession session;
     ASSERT_TRUE(session.Boot());  // the folders, with the built Data
@@ -298,18 +392,34 @@ TEST(Replay, ShippedReplaysPlayAsRecorded) {
         if (entry.path().extension() != ".zrp") {
             continue;
         }
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-        const ReplayResult result = PlayReplayWithoutWindow(bytes, nullptr);
-        EXPECT_EQ(result.outcome, ReplayOutcome::Finished)
-            << "out of step (or damaged) at frame " << result.frame << " " << result.error
-            << "; if the play was changed on purpose, record them again with "
-               "ZARNOTH_REGOLD=1 build/zarnoth_tests --gtest_filter='Replay.*'";
+        ExpectPlaysAsRecorded(entry.path(),
+                              "if the play was changed on purpose, record them again with "
+                              "ZARNOTH_REGOLD=1 build/zarnoth_tests --gtest_filter='Replay.*'");
         ++played;
     }
-    EXPECT_GE(played, 3);
+    EXPECT_GE(played, 4);
+}
+
+TEST(Replay, TheDemosOfTheBuiltDataPlayAsRecordedOnePerStage) {
+    PlaySession session;
+    ASSERT_TRUE(session.Boot());
+    const auto demos = ShippedDemos();
+    const int stages = CountStages(std::string(ZARNOTH_SOURCE_DIR) + "/assets");
+    ASSERT_GE(stages, 1);
+    ASSERT_EQ(demos.size(), static_cast<size_t>(std::min(stages, MainMenuScreen::kMaxDemos)))
+        << "one demo per stage";
+    for (const auto& [stage, path] : demos) {
+        const std::vector<uint8_t> bytes = ReadBytes(path);
+        ReplayHeader header;
+        uint32_t frames = 0;
+        ASSERT_TRUE(CheckReplay(bytes.data(), bytes.size(), &header, &frames, nullptr, nullptr));
+        EXPECT_EQ(header.stage, stage) << path;
+        EXPECT_GE(frames * 16u, 40'000u) << path << ": too short to show the stage";
+        // Recorded by this build: a difference is the game's, not the play's.
+        ExpectPlaysAsRecorded(path,
+                              "the demos are recorded by the game that is built, so its "
+                              "recording and its playback differ");
+    }
 }
 
 TEST(Replay, AReplayWithAnotherSeedIsOutOfStepBeforeItsFirstFrame) {

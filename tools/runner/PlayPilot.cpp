@@ -44,20 +44,38 @@ void SteerPilot(World& w, bool immortal, const PilotSkill& skill, PilotMemory* m
         p.hitPoints = 100;
         w.lives = 3;
     }
-    if (w.phase != kPhasePlay && w.phase != kPhaseStageClear) {
+    PilotCommand command;
+    if (!DecidePilot(w, skill, memory, &command)) {
         return;
+    }
+    // As the bomb key does it (the gameplay input's rule).
+    if (command.bomb) {
+        --p.bombs;
+        w.bombActive = 1;
+    }
+    p.up = command.up;
+    p.down = command.down;
+    p.left = command.left;
+    p.right = command.right;
+}
+
+bool DecidePilot(const World& w, const PilotSkill& skill, PilotMemory* memory,
+                 PilotCommand* command) {
+    const Ship& p = w.player;
+    if (w.phase != kPhasePlay && w.phase != kPhaseStageClear) {
+        return false;
     }
     if (p.animationState == kShipEntering || p.dying) {
-        return;
+        return false;
     }
+    *command = PilotCommand();
     if (skill.thinkEvery > 1 && memory->frame++ % skill.thinkEvery != 0) {
-        p.up = memory->up;
-        p.down = memory->down;
-        p.left = memory->left;
-        p.right = memory->right;
-        return;
+        command->up = memory->up;
+        command->down = memory->down;
+        command->left = memory->left;
+        command->right = memory->right;
+        return true;
     }
-    p.up = p.down = p.left = p.right = 0;
     const float px = CentreX(p), py = CentreY(p);
     float dodge = 0.0f;
     bool close = false;
@@ -85,11 +103,8 @@ void SteerPilot(World& w, bool immortal, const PilotSkill& skill, PilotMemory* m
             }
         }
     }
-    // As the bomb key does it (the gameplay input's rule).
-    if (skill.bombs && close && p.bombs > 0 && w.bombActive == 0 && w.phase == kPhasePlay) {
-        --p.bombs;
-        w.bombActive = 1;
-    }
+    command->bomb =
+        skill.bombs && close && p.bombs > 0 && w.bombActive == 0 && w.phase == kPhasePlay;
     float tx = px, ty = 0.8f;
     if (dodge != 0.0f) {
         tx = px + (dodge > 0 ? 0.1f : -0.1f);
@@ -123,17 +138,18 @@ void SteerPilot(World& w, bool immortal, const PilotSkill& skill, PilotMemory* m
         }
     }
     if (tx < px - 0.01f) {
-        p.left = 1;
+        command->left = 1;
     } else if (tx > px + 0.01f) {
-        p.right = 1;
+        command->right = 1;
     }
     if (ty < py - 0.02f) {
-        p.up = 1;
+        command->up = 1;
     } else if (ty > py + 0.02f) {
-        p.down = 1;
+        command->down = 1;
     }
-    memory->up = p.up;
-    memory->down = p.down;
-    memory->left = p.left;
-    memory->right = p.right;
+    memory->up = command->up;
+    memory->down = command->down;
+    memory->left = command->left;
+    memory->right = command->right;
+    return true;
 }

@@ -29,6 +29,19 @@ struct PilotMemory {
     int32_t up = 0, down = 0, left = 0, right = 0;
 };
 
+// One decision: the directions to steer in (1 or 0 each, as the ship's
+// flags take them) and whether to drop a bomb now.
+struct PilotCommand {
+    int32_t up = 0, down = 0, left = 0, right = 0;
+    bool bomb = false;
+};
+
+// What the pilot would do in the frame to come, reading the world only.
+// False when it leaves the steering alone: outside play and the stage
+// clear, or while the ship flies in or falls. memory may not be null.
+bool DecidePilot(const World& world, const PilotSkill& skill, PilotMemory* memory,
+                 PilotCommand* command);
+
 // Sets the player's direction and firing flags for the next frame. With
 // immortal, the ship's hit points and the lives are topped up first.
 void SteerPilot(World& world, bool immortal);

@@ -276,9 +276,11 @@ bool BuildData(const BuildOptions& options, std::string* error) {
         return false;
     if (haveStages && !writer.Write("Game.stg", stages, error))
         return false;
-    auto writeSound = [&](const std::string& name, const std::vector<uint8_t>& bytes,
-                          std::string* e) { return writer.Write(name, bytes, e); };
-    if (!BuildSounds(options.assetsDir, writeSound, error, options.soundCache))
+    auto writeFile = [&](const std::string& name, const std::vector<uint8_t>& bytes,
+                         std::string* e) { return writer.Write(name, bytes, e); };
+    if (!BuildSounds(options.assetsDir, writeFile, error, options.soundCache))
+        return false;
+    if (options.madeByPlay && !options.madeByPlay(writeFile, error))
         return false;
     return writer.Finish(error);
 }

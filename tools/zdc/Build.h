@@ -4,10 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "manifest/Manifest.h"
+
+// Writes one file into the Data folder as the compiler's own (a plain name
+// in it, its bytes): listed in the stamp, left alone when unchanged.
+using DataFileWriter = std::function<bool(const std::string& name,
+                                          const std::vector<uint8_t>& bytes, std::string* error)>;
 
 struct BuildOptions {
     std::string assetsDir;  // the assets/ folder (native path)
@@ -18,6 +24,10 @@ struct BuildOptions {
     std::string stampPath;   // when set, lists the files written (and old ones are removed)
     std::string soundCache;  // when set, the folder that keeps rendered sounds between builds
     bool quiet = false;
+    // Files made by playing the built game (the attract demos), which the
+    // compiler itself cannot make: called once every other file is in the
+    // Data folder, with the writer of the Data folder. Empty: none.
+    std::function<bool(const DataFileWriter& write, std::string* error)> madeByPlay;
 };
 
 // Files the game itself writes into Data; the compiler never touches them.
