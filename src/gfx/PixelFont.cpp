@@ -63,6 +63,26 @@ Surface* TargetOf(GC* gc) {
     return target != nullptr && target->Width() > 0 ? target : nullptr;
 }
 
+// The part of the rectangle (edges inclusive) on the surface filled with
+// `pixel`, or blended at opacity 1..63.
+void BlendClipped(Surface* target, int left, int top, int right, int bottom, uint16_t pixel,
+                  int opacity) {
+    const int x0 = std::max(left, 0);
+    const int x1 = std::min(right, target->Width() - 1);
+    const int y0 = std::max(top, 0);
+    const int y1 = std::min(bottom, target->Height() - 1);
+    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
+        uint16_t* row = target->Row(y);
+        if (opacity >= 64) {
+            std::fill(row + x0, row + x1 + 1, pixel);
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x) {
+            row[x] = Blend(pixel, row[x], opacity);
+        }
+    }
+}
+
 }  // namespace
 
 int PixelTextAdvance(int scale) {
@@ -83,25 +103,18 @@ void BlendRect(GC* gc, int left, int top, int right, int bottom, Color color, in
         FillRect(gc, left, top, right, bottom, color);
         return;
     }
-    const int x0 = std::max(left, 0);
-    const int x1 = std::min(right, target->Width() - 1);
-    const int y0 = std::max(top, 0);
-    const int y1 = std::min(bottom, target->Height() - 1);
-    const uint16_t pixel = color.ToPixel();
-    for (int y = y0; y <= y1; ++y) {
-        uint16_t* row = target->Row(y);
-        for (int x = x0; x <= x1; ++x) {
-            row[x] = Blend(pixel, row[x], opacity);
-        }
-    }
+    BlendClipped(target, left, top, right, bottom, color.ToPixel(), opacity);
 }
 
 void DrawPixelText(GC* gc, int x, int y, const String& text, Color color, int scale, int opacity,
                    bool outline, Color shadow) {
-    if (TargetOf(gc) == nullptr || opacity <= 0) {
+    Surface* target = TargetOf(gc);
+    if (target == nullptr || opacity <= 0) {
         return;
     }
     const int size = std::max(scale, 1);
+    const uint16_t lit = color.ToPixel();
+    const uint16_t border = shadow.ToPixel();
     // The text as a mask of glyph pixels with a border of one: 2 where a
     // glyph is lit, 1 where the outline goes, so each pixel is drawn once
     // (and a fading text fades evenly).
@@ -153,8 +166,8 @@ void DrawPixelText(GC* gc, int x, int y, const String& text, Color color, int sc
                 ++end;
             }
             if (kind != 0) {
-                BlendRect(gc, x + (column - 1) * size, top, x + (end - 1) * size - 1,
-                          top + size - 1, kind == 2 ? color : shadow, opacity);
+                BlendClipped(target, x + (column - 1) * size, top, x + (end - 1) * size - 1,
+                             top + size - 1, kind == 2 ? lit : border, opacity);
             }
             column = end;
         }
