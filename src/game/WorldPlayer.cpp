@@ -56,7 +56,11 @@ void World::PlayerPass(float dt) {
 
 void World::RefreshHitArea(int j) {
     const EnemyShip& enemy = enemies[static_cast<size_t>(j)];
-    const SpriteAnimation* animation = enemy.CurrentAnimation();
+    // A bullet never looks at the area of an enemy that is not in play
+    // (most of a stage's list, waiting or gone): it gets the default, which
+    // promises nothing, instead of a walk through its layers.
+    const SpriteAnimation* animation =
+        enemy.active && !enemy.dying ? enemy.CurrentAnimation() : nullptr;
     hitAreas[static_cast<size_t>(j)] =
         animation != nullptr ? animation->HitAreaAt(enemy.animationClock) : HitArea();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "gfx/Draw.h"
 
@@ -29,16 +30,32 @@ constexpr Glyph kGlyphs[] = {
     {'.', {0, 0, 0, 0, 2}}, {'/', {1, 1, 2, 4, 4}},
 };
 
-const Glyph* Find(int c) {
-    if (c >= 'a' && c <= 'z' && c != 'x') {
-        c = c - 'a' + 'A';
-    }
-    for (const Glyph& glyph : kGlyphs) {
-        if (glyph.code == c) {
-            return &glyph;
+// The index in kGlyphs of each character code below 128, or -1.
+struct GlyphIndex {
+    int8_t of[128];
+};
+
+constexpr GlyphIndex MakeGlyphIndex() {
+    GlyphIndex index{};
+    for (int c = 0; c < 128; ++c) {
+        index.of[c] = -1;
+        const int wanted = c >= 'a' && c <= 'z' && c != 'x' ? c - 'a' + 'A' : c;
+        for (int i = 0; i < static_cast<int>(std::size(kGlyphs)); ++i) {
+            if (kGlyphs[i].code == wanted) {
+                index.of[c] = static_cast<int8_t>(i);
+            }
         }
     }
-    return nullptr;
+    return index;
+}
+
+constexpr GlyphIndex kGlyphIndex = MakeGlyphIndex();
+
+const Glyph* Find(int c) {
+    if (c < 0 || c >= 128 || kGlyphIndex.of[c] < 0) {
+        return nullptr;
+    }
+    return &kGlyphs[kGlyphIndex.of[c]];
 }
 
 Surface* TargetOf(GC* gc) {
@@ -46,8 +63,24 @@ Surface* TargetOf(GC* gc) {
     return target != nullptr && target->Width() > 0 ? target : nullptr;
 }
 
-void Square(GC* gc, int left, int top, int size, Color color, int opacity) {
-    BlendRect(gc, left, top, left + size - 1, top + size - 1, color, opacity);
+// The part of the rectangle (edges inclusive) on the surface filled with
+// `pixel`, or blended at opacity 1..63.
+void BlendClipped(Surface* target, int left, int top, int right, int bottom, uint16_t pixel,
+                  int opacity) {
+    const int x0 = std::max(left, 0);
+    const int x1 = std::min(right, target->Width() - 1);
+    const int y0 = std::max(top, 0);
+    const int y1 = std::min(bottom, target->Height() - 1);
+    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
+        uint16_t* row = target->Row(y);
+        if (opacity >= 64) {
+            std::fill(row + x0, row + x1 + 1, pixel);
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x) {
+            row[x] = Blend(pixel, row[x], opacity);
+        }
+    }
 }
 
 }  // namespace
@@ -70,25 +103,18 @@ void BlendRect(GC* gc, int left, int top, int right, int bottom, Color color, in
         FillRect(gc, left, top, right, bottom, color);
         return;
     }
-    const int x0 = std::max(left, 0);
-    const int x1 = std::min(right, target->Width() - 1);
-    const int y0 = std::max(top, 0);
-    const int y1 = std::min(bottom, target->Height() - 1);
-    const uint16_t pixel = color.ToPixel();
-    for (int y = y0; y <= y1; ++y) {
-        uint16_t* row = target->Row(y);
-        for (int x = x0; x <= x1; ++x) {
-            row[x] = Blend(pixel, row[x], opacity);
-        }
-    }
+    BlendClipped(target, left, top, right, bottom, color.ToPixel(), opacity);
 }
 
 void DrawPixelText(GC* gc, int x, int y, const String& text, Color color, int scale, int opacity,
                    bool outline, Color shadow) {
-    if (TargetOf(gc) == nullptr || opacity <= 0) {
+    Surface* target = TargetOf(gc);
+    if (target == nullptr || opacity <= 0) {
         return;
     }
     const int size = std::max(scale, 1);
+    const uint16_t lit = color.ToPixel();
+    const uint16_t border = shadow.ToPixel();
     // The text as a mask of glyph pixels with a border of one: 2 where a
     // glyph is lit, 1 where the outline goes, so each pixel is drawn once
     // (and a fading text fades evenly).
@@ -108,30 +134,42 @@ void DrawPixelText(GC* gc, int x, int y, const String& text, Color color, int sc
         }
     }
     if (outline) {
+        // A cell not lit with a lit one among its eight neighbours: lit
+        // cells spread one column each way, then one row each way.
+        uint8_t wide[kRows][kColumns] = {};
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < columns; ++column) {
-                if (mask[row][column] == 2) {
-                    continue;
-                }
-                for (int dy = -1; dy <= 1 && mask[row][column] == 0; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int r = row + dy;
-                        const int c = column + dx;
-                        if (r >= 0 && r < kRows && c >= 0 && c < columns && mask[r][c] == 2) {
-                            mask[row][column] = 1;
-                            break;
-                        }
-                    }
+                wide[row][column] = static_cast<uint8_t>(
+                    (mask[row][column] | (column > 0 ? mask[row][column - 1] : 0) |
+                     (column + 1 < columns ? mask[row][column + 1] : 0)) != 0);
+            }
+        }
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const bool near = wide[row][column] != 0 ||
+                                  (row > 0 && wide[row - 1][column] != 0) ||
+                                  (row + 1 < kRows && wide[row + 1][column] != 0);
+                if (mask[row][column] == 0 && near) {
+                    mask[row][column] = 1;
                 }
             }
         }
     }
+    // Each run of neighbouring cells of one kind in a row as one rectangle:
+    // the same pixels, each still drawn once.
     for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            if (mask[row][column] != 0) {
-                Square(gc, x + (column - 1) * size, y + (row - 1) * size, size,
-                       mask[row][column] == 2 ? color : shadow, opacity);
+        const int top = y + (row - 1) * size;
+        for (int column = 0; column < columns;) {
+            const uint8_t kind = mask[row][column];
+            int end = column + 1;
+            while (end < columns && mask[row][end] == kind) {
+                ++end;
             }
+            if (kind != 0) {
+                BlendClipped(target, x + (column - 1) * size, top, x + (end - 1) * size - 1,
+                             top + size - 1, kind == 2 ? lit : border, opacity);
+            }
+            column = end;
         }
     }
 }

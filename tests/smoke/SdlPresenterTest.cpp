@@ -316,6 +316,8 @@ TEST_F(SdlPresenterWindow, ShowsEveryChangeWherever) {
         {{224, 200}, {234, 200}},  // the short last block
         {{5, 120}, {100, 120}},    // one row, blocks apart
         {{42, 7}, {45, 7}},        // inside one block, either end
+        // Changed blocks one, two and three unchanged blocks apart.
+        {{20, 60}, {50, 60}, {20, 61}, {66, 61}, {20, 62}, {84, 62}},
         {{3, 50}, {200, 51}, {100, 300}},
         {},  // nothing
     };

@@ -47,6 +47,9 @@ char paintedMark;
 
 // Changes are looked for in blocks of this many pixels of a row.
 constexpr int kBlock = 16;
+// Unchanged blocks between two changed ones of a row that are converted
+// with them, as one run.
+constexpr int kBridgedBlocks = 2;
 
 // Takes n (at most kBlock) pixels of a fresh frame into the kept one:
 // where they differ, from *begin to before *end, they are copied and true
@@ -325,8 +328,10 @@ void Presenter::TakeFrame(const uint16_t* pixels, int pitch) {
 }
 
 // Converts what changed in each row, from the first changed pixel of a run
-// of neighbouring changed blocks to the last, into the frame's place at
-// `target` (its top left output pixel).
+// of changed blocks (neighbours, or a few unchanged blocks apart) to the
+// last, into the frame's place at `target` (its top left output pixel).
+// The window's pixels outside the changes already hold the kept frame
+// converted, so converting some of them again changes nothing.
 void Presenter::ConvertChangedBlocks(unsigned char* target, int targetPitch, int scale) const {
     const int framePitch = frameWidth_ * static_cast<int>(sizeof(uint16_t));
     for (int y = damage_.y; y < damage_.y + damage_.h; ++y) {
@@ -337,9 +342,18 @@ void Presenter::ConvertChangedBlocks(unsigned char* target, int targetPitch, int
                 continue;
             }
             const int x = b * kBlock + changes[b].begin;
-            while (b + 1 < blocksPerRow_ && changes[b + 1].end != 0) {
-                ++b;
+            // The run goes on over changed blocks, and over up to
+            // kBridgedBlocks unchanged ones before another changed block:
+            // their pixels convert to what the window already holds, which
+            // costs less than starting a conversion again after them.
+            int last = b;
+            for (int next = b + 1; next < blocksPerRow_ && next - last <= kBridgedBlocks + 1;
+                 ++next) {
+                if (changes[next].end != 0) {
+                    last = next;
+                }
             }
+            b = last;
             const int width = b * kBlock + changes[b].end - x;
             ++b;
             unsigned char* out = target + static_cast<ptrdiff_t>(y) * scale * targetPitch +
