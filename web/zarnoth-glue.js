@@ -2,7 +2,8 @@
 // canvas's layout (a whole-number enlargement with crisp pixels, centred,
 // following the window and the device's pixel ratio), the on-screen buttons
 // of touch devices, Web Audio, the player's folder in IndexedDB, and what
-// tests read (?fixed: the test mode, see src/platform/web/WebBackend.h).
+// tests read (?fixed: the test mode, see src/platform/web/WebBackend.h;
+// ?replay=NAME: the program plays replays/NAME of the page's folder).
 //
 // The game's workers load this file too; everything here is for the page.
 if (typeof window !== 'undefined' && typeof document !== 'undefined') {

@@ -233,6 +233,15 @@ test('one replay gives the native frames at its frames 1, 300 and 1800', async (
   }
 });
 
+test('a replay named with a folder is refused, and the game starts without it', async ({ browser, url }) => {
+  const page = await h.openGame(browser, url, '?fixed&replay=' + encodeURIComponent('../index.zrp'));
+  assert.strictEqual(await page.evaluate(() => Module.arguments === undefined ||
+                                               Module.arguments.length === 0), true);
+  assert.ok(page.zarnothErrors.some((e) => e.includes('not a replay')), page.zarnothErrors.join('\n'));
+  await step(page, 1);
+  await page.close();
+});
+
 test('one input script gives the native frames at frames 1, 300 and 1800', async ({ browser, url }) => {
   const page = await h.openGame(browser, url, '?fixed');
   const web = await playDom(page, script('same-pixels.txt'), { screenshots: prefix('same-pixels') });

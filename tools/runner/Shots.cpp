@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -147,7 +148,9 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
             if (firstCommandLine == 0)
                 firstCommandLine = lineNo;
             auto fail = [&](const std::string& m) {
-                *error = scriptPath + ":" + std::to_string(lineNo) + ": " + m;
+                *error = scriptPath;
+                *error += ':' + std::to_string(lineNo) + ": ";
+                *error += m;
                 ok = false;
             };
             if (cmd == "wait" || cmd == "frames") {
@@ -156,7 +159,8 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
                     fail(cmd + " needs a number");
                     break;
                 }
-                int n = cmd == "frames" ? int(amount) : int(amount * 1000 / kRunFrameMs + 0.5);
+                int n =
+                    cmd == "frames" ? int(amount) : int(std::lround(amount * 1000 / kRunFrameMs));
                 for (int i = 0; i < n; ++i) {
                     if (!RunGameFrame(program)) {
                         fail("the game ended");
