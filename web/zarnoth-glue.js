@@ -2,7 +2,8 @@
 // canvas's layout (a whole-number enlargement with crisp pixels, centred,
 // following the window and the device's pixel ratio), the on-screen buttons
 // of touch devices, Web Audio, the player's folder in IndexedDB, and what
-// tests read (?fixed: the test mode, see src/platform/web/WebBackend.h).
+// tests read (?fixed: the test mode, see src/platform/web/WebBackend.h;
+// ?replay=NAME: the program plays replays/NAME of the page's folder).
 //
 // The game's workers load this file too; everything here is for the page.
 if (typeof window !== 'undefined' && typeof document !== 'undefined') {
@@ -278,6 +279,32 @@ if (typeof window !== 'undefined' && typeof document !== 'undefined') {
         removeRunDependency('zarnoth-music');
       });
     });
+    // ?replay=NAME: the program plays replays/NAME from the page's folder,
+    // as "--replay" does. Only a plain file name is taken, so the query
+    // cannot reach other folders.
+    const replay = params.get('replay');
+    if (replay !== null) {
+      if (!/^[A-Za-z0-9_-]{1,64}\.zrp$/.test(replay)) {
+        console.error('Zarnoth: not a replay\'s name: ' + replay);
+      } else {
+        Module.arguments = ['--replay', '/replay/' + replay];
+        const bytes = fetch('replays/' + replay).then(function (response) {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          return response.arrayBuffer();
+        });
+        Module.preRun.push(function () {
+          addRunDependency('zarnoth-replay');
+          bytes.then(function (buffer) {
+            FS.mkdirTree('/replay');
+            FS.writeFile('/replay/' + replay, new Uint8Array(buffer));
+          }).catch(function (error) {
+            console.error('Zarnoth: the replay ' + replay + ' could not be fetched: ' + error);
+          }).finally(function () {
+            removeRunDependency('zarnoth-replay');
+          });
+        });
+      }
+    }
     Module.preRun.push(function () {
       FS.mkdir('/user');
       FS.mount(IDBFS, {}, '/user');

@@ -195,6 +195,53 @@ test('a music listing that names other folders or a track that will not decode i
   await page.close();
 });
 
+test('one replay gives the native frames at its frames 1, 300 and 1800', async ({ browser, url }) => {
+  // Natively: zdc shots plays the replay and says which of the program's
+  // frames played each of the replay's own frames (the load screen comes
+  // first); the page, started on the same replay, is stepped to the same.
+  const name = 'same-replay';
+  const out = path.join(scratch, name);
+  const said = execFileSync(zdc, ['shots', path.join(__dirname, name + '.txt'), data, out],
+                            { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] });
+  const native = {};
+  for (const file of fs.readdirSync(out)) native[file] = readRgbPng(path.join(out, file)).rgb;
+  const at = [...said.matchAll(/^replay frame (\d+): program frame (\d+)$/gm)]
+               .map((m) => ({ replay: Number(m[1]), program: Number(m[2]) }));
+  assert.deepStrictEqual(at.map((a) => a.replay), [1, 300, 1800], 'the native frames: ' + said);
+
+  // The page fetches the replay from its folder's replays/.
+  const served = path.join(site, 'replays');
+  fs.mkdirSync(served, { recursive: true });
+  fs.copyFileSync(path.join(h.root, 'tests', 'data', 'replays', 'three_minutes.zrp'),
+                  path.join(served, 'three_minutes.zrp'));
+  try {
+    const page = await h.openGame(browser, url, '?fixed&replay=three_minutes.zrp');
+    const web = {};
+    let stepped = 0;
+    for (const { replay, program } of at) {
+      await step(page, program - stepped);
+      stepped = program;
+      web['frame-' + String(replay).padStart(4, '0') + '.png'] = await h.frame565(page);
+    }
+    assertSamePixels(web, native, name);
+    // Not the same still frame three times: the replay is being played.
+    assertDiffer(web, 'frame-0300.png', 'frame-1800.png');
+    assert.deepStrictEqual(page.zarnothErrors.filter((e) => !e.includes('404')), []);
+    await page.close();
+  } finally {
+    fs.rmSync(served, { recursive: true, force: true });
+  }
+});
+
+test('a replay named with a folder is refused, and the game starts without it', async ({ browser, url }) => {
+  const page = await h.openGame(browser, url, '?fixed&replay=' + encodeURIComponent('../index.zrp'));
+  assert.strictEqual(await page.evaluate(() => Module.arguments === undefined ||
+                                               Module.arguments.length === 0), true);
+  assert.ok(page.zarnothErrors.some((e) => e.includes('not a replay')), page.zarnothErrors.join('\n'));
+  await step(page, 1);
+  await page.close();
+});
+
 test('one input script gives the native frames at frames 1, 300 and 1800', async ({ browser, url }) => {
   const page = await h.openGame(browser, url, '?fixed');
   const web = await playDom(page, script('same-pixels.txt'), { screenshots: prefix('same-pixels') });

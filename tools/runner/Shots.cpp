@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include <sstream>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "app/Program.h"
+#include "game/GameplayState.h"
 #include "kit/GameFolder.h"
 #include "kit/Scratch.h"
 #include "platform/Platform.h"
@@ -36,6 +39,27 @@ bool KeyCode(const std::string& name, uint32_t* vk) {
     }
     *vk = platform::KeyFromName(name);
     return *vk != platform::VkNone;
+}
+
+// The replay a script plays: its first command "replay FILE", FILE taken
+// from the script's folder when relative. Empty when it plays none.
+std::string ScriptReplay(const std::string& scriptPath) {
+    std::ifstream script(scriptPath);
+    std::string line;
+    while (std::getline(script, line)) {
+        line.resize(std::min(line.size(), line.find('#')));
+        std::istringstream words(line);
+        std::string cmd, file;
+        if (!(words >> cmd)) {
+            continue;
+        }
+        if (cmd != "replay" || !(words >> file)) {
+            return "";
+        }
+        const fs::path path(file);
+        return (path.is_absolute() ? path : fs::path(scriptPath).parent_path() / path).string();
+    }
+    return "";
 }
 
 }  // namespace
@@ -96,14 +120,22 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
     }
 
     bool ok = true;
+    LaunchOptions options;
+    options.replayFile = ScriptReplay(scriptPath);
     {
-        Program program;
+        // With a replay the program starts as "--replay FILE" does: from
+        // the load screen straight into its playback.
+        Program program(options, nullptr);
         if (!program.Start()) {
             *error = "the game ended at start-up";
             ok = false;
         }
+        // The script's frames count from here, as a page's test mode
+        // counts its steps from its first frame.
+        const int startFrames = program.FramesRun();
         std::string line;
         int lineNo = 0;
+        int firstCommandLine = 0;
         while (ok && std::getline(script, line)) {
             ++lineNo;
             size_t hash = line.find('#');
@@ -113,8 +145,12 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
             std::string cmd;
             if (!(words >> cmd))
                 continue;
+            if (firstCommandLine == 0)
+                firstCommandLine = lineNo;
             auto fail = [&](const std::string& m) {
-                *error = scriptPath + ":" + std::to_string(lineNo) + ": " + m;
+                *error = scriptPath;
+                *error += ':' + std::to_string(lineNo) + ": ";
+                *error += m;
                 ok = false;
             };
             if (cmd == "wait" || cmd == "frames") {
@@ -123,12 +159,45 @@ bool RunShots(const std::string& scriptPath, const std::string& dataDir, const s
                     fail(cmd + " needs a number");
                     break;
                 }
-                int n = cmd == "frames" ? int(amount) : int(amount * 1000 / kRunFrameMs + 0.5);
+                int n =
+                    cmd == "frames" ? int(amount) : int(std::lround(amount * 1000 / kRunFrameMs));
                 for (int i = 0; i < n; ++i) {
                     if (!RunGameFrame(program)) {
                         fail("the game ended");
                         break;
                     }
+                }
+            } else if (cmd == "replay") {
+                if (lineNo != firstCommandLine) {
+                    fail("replay must be the script's first command");
+                    break;
+                }
+            } else if (cmd == "replay-frame") {
+                // Frames until the replay's playback has played its frame
+                // N; says which of the program's frames that was, so a
+                // page in its test mode can step to the same one.
+                long target = 0;
+                GameplayState* play = program.App() ? program.App()->Gameplay() : nullptr;
+                if (!(words >> target) || target < 1) {
+                    fail("replay-frame needs a frame number from 1");
+                    break;
+                }
+                if (options.replayFile.empty() || play == nullptr) {
+                    fail("replay-frame needs a replay started by the script's first command");
+                    break;
+                }
+                while (ok && play->PlaybackFrames() < uint32_t(target)) {
+                    if (play->PlaybackResult().outcome != ReplayOutcome::Playing) {
+                        fail("the replay ended at its frame " +
+                             std::to_string(play->PlaybackFrames()));
+                    } else if (!RunGameFrame(program)) {
+                        fail("the game ended");
+                    }
+                }
+                if (ok) {
+                    std::printf("replay frame %ld: program frame %d\n", target,
+                                program.FramesRun() - startFrames);
+                    std::fflush(stdout);
                 }
             } else if (cmd == "key" || cmd == "hold" || cmd == "release") {
                 std::string name;

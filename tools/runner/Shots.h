@@ -9,6 +9,10 @@
 class Program;
 
 // Script lines (one command each, '#' starts a comment):
+//   replay FILE         (only as the first command) start the program as
+//                       "--replay FILE" does; FILE from the script's folder
+//   replay-frame N      run frames until the replay has played its frame N
+//                       and print "replay frame N: program frame K"
 //   wait SECONDS        run frames of 16 ms for that long (virtual clock)
 //   frames N            run N frames
 //   key NAME            press and release a key
