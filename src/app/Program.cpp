@@ -295,13 +295,20 @@ int GameMain(int argc, const char* const* argv) {
         return VerifyReplay(line.options);
     }
     // Lives past GameMain: in the browser the page runs the loop after
-    // main has returned.
-    static std::unique_ptr<Program> program;
-    program = std::make_unique<Program>(line.options, Program::AddStates{});
+    // main has returned, and RunMainLoop does not return there. Not an
+    // object with static storage: a library that ends the process with
+    // exit() (Xlib does when the X server goes away) would then run the
+    // program's end from an exit handler, waiting for sound threads that
+    // no longer run. Deleted here once the loop is over.
+    Program* program = new Program(line.options, Program::AddStates{});
+    int code = 0;
     if (!program->Start()) {
-        return program->StartExitCode();
+        code = program->StartExitCode();
+    } else {
+        code = platform::RunMainLoop([](void* p) { return static_cast<Program*>(p)->Frame(); },
+                                     [](void* p) { return static_cast<Program*>(p)->Finish(); },
+                                     program);
     }
-    return platform::RunMainLoop([](void* p) { return static_cast<Program*>(p)->Frame(); },
-                                 [](void* p) { return static_cast<Program*>(p)->Finish(); },
-                                 program.get());
+    delete program;
+    return code;
 }

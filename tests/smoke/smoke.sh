@@ -33,8 +33,10 @@ xvfb_pid=""
 first_pid=""
 xvfb2_pid=""
 other_pid=""
+gone_pid=""
+gone_xvfb=""
 cleanup() {
-    for pid in "$first_pid" "$other_pid" "$xvfb2_pid" "$xvfb_pid"; do
+    for pid in "$first_pid" "$other_pid" "$gone_pid" "$xvfb2_pid" "$gone_xvfb" "$xvfb_pid"; do
         if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; fi
     done
     wait 2>/dev/null
@@ -268,5 +270,38 @@ if [ "$mode" = probe ]; then
     [ $((frames * 1000)) -le $((ms * 60 + 2000)) ] ||
         fail "$frames frames presented in $ms ms: faster than 60 a second"
     echo "$frames frames in $ms ms"
+fi
+
+# --- the X server goes away during play: the game ends -----------------
+# Xlib ends the process from inside a call; nothing of the game may be left
+# waiting (its sound threads no longer run then).
+if [ "$mode" = game ]; then
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/gone-display" 2>/dev/null &
+    gone_xvfb=$!
+    wait_until "[ -s '$work/gone-display' ]" 100 || fail "a second Xvfb did not start"
+    gone=":$(cat "$work/gone-display")"
+    mkdir -m 700 "$work/gone-runtime"
+    DISPLAY=$gone XDG_RUNTIME_DIR="$work/gone-runtime" "$program" >"$work/gone.out" 2>&1 &
+    gone_pid=$!
+    gone_wid=""
+    find_gone() {
+        gone_wid=$(DISPLAY=$gone xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+        [ -n "$gone_wid" ] || ! kill -0 "$gone_pid" 2>/dev/null
+    }
+    wait_until find_gone 150
+    [ -n "$gone_wid" ] || { cat "$work/gone.out"; fail "no window on the display that goes away"; }
+    # Past the title and the menus into stage 1, with its music playing.
+    for _ in 1 2 3; do
+        sleep 2
+        DISPLAY=$gone xdotool key --window "$gone_wid" Return 2>/dev/null || true
+    done
+    sleep 2
+    kill "$gone_xvfb"
+    wait "$gone_xvfb" 2>/dev/null || true
+    wait_until "! kill -0 $gone_pid 2>/dev/null" 100 || {
+        kill -9 "$gone_pid"
+        cat "$work/gone.out"
+        fail "the game did not end within 10 s of its X server going away"
+    }
 fi
 echo "PASS: $mode"
