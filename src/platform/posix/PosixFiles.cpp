@@ -273,6 +273,26 @@ bool MakeFoldersFor(const posix::Place& place) {
     return MakeFolders(folder);
 }
 
+// Renames `from` to `to` unless `to` exists; 0, or the errno value.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+#endif
+    // A system or file system without the flag (the browser's among them):
+    // the check and the rename are two steps then, which only another
+    // program racing for the name beats.
+    struct stat taken;
+    if (::lstat(to.c_str(), &taken) == 0) {
+        return EEXIST;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 File OpenFile(const std::string& gamePath, FileMode mode) {
@@ -317,30 +337,6 @@ int ReadFile(File file, void* buffer, int size) {
 bool ReadFailed(File file) {
     return file != nullptr && file->readFailed;
 }
-
-namespace {
-
-// Renames `from` to `to` unless `to` exists; 0, or the errno value.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-#endif
-    // A system or file system without the flag (the browser's among them):
-    // the check and the rename are two steps then, which only another
-    // program racing for the name beats.
-    struct stat taken;
-    if (::lstat(to.c_str(), &taken) == 0) {
-        return EEXIST;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-}  // namespace
 
 bool RenameFile(const std::string& fromGamePath, const std::string& toGamePath) {
     // Both names lead where a write of them would go: a player's file is
